@@ -1,0 +1,78 @@
+// Type descriptors, and the operations by which an entity answers for its type.
+#pragma once
+
+#include "kit/Enumeration.h"
+
+namespace kit {
+
+// Whether a name is all it takes to make a T.
+template <class T>
+concept MadeFromName = std::is_same_v<Constructor<T>, List<NameArgument>>;
+
+template <class T>
+class Descriptor final : public Vyr::VyrType {
+ public:
+   Descriptor() : VyrType(shortName<T>(), nullptr, T::Base::_fwkType(), {}) {}
+
+   using VyrType::newEntity;
+   Vyr::Ptr<Vyr::Entity> newEntity(Vyr::Name const& name, Vyr::Dir* dir) const override {
+      if constexpr (MadeFromName<T>) {
+         return new T(name);
+      } else {
+         return VyrType::newEntity(name, dir);
+      }
+   }
+};
+
+template <class E>
+class EnumerationDescriptor final : public Vyr::VyrType {
+ public:
+   EnumerationDescriptor() : VyrType(unqualified(Enumeration<E>::fullName), nullptr, nullptr, {}) {}
+};
+
+// The one instance of a descriptor class, made on first use. The registration asks for it in turn,
+// which is why this cannot be a function-local static with an initialiser.
+template <class DescriptorClass>
+Vyr::VyrType* theDescriptor(void (&registration)()) {
+   static Vyr::VyrType* instance = nullptr;
+   if (instance) [[likely]] {
+      return instance;
+   }
+   registration();
+   if (instance) return instance;
+
+   instance = new DescriptorClass;
+   instance->referencesLeak();
+   if (Vyr::VyrType* const base = instance->baseType()) base->derivedTypeQEnq(instance);
+   return instance;
+}
+
+template <class T>
+Vyr::VyrType* descriptorOf() {
+   return theDescriptor<Descriptor<T>>(*T::Attr::registration);
+}
+
+template <class E>
+Vyr::VyrType* descriptorOfEnumeration() {
+   return theDescriptor<EnumerationDescriptor<E>>(*Enumeration<E>::registration);
+}
+
+template <class T>
+Vyr::String8 attributeString(T const& entity, Vyr::AttributeId id) {
+   using Named = decltype(typename T::Attr::Constants() + Own<T>());
+   char const* name = nullptr;
+   Named::visit(id, [&]<class A>() { name = A::name; });
+   return name ? name : entity.T::Base::attributeString(id);
+}
+
+}  // namespace kit
+
+// Defines what KIT_ENTITY declares. A template passes its template head as the second argument.
+// clang-format off
+#define KIT_DEFINE_ENTITY(Type, ...)                                                      \
+   __VA_ARGS__ Vyr::VyrType* Type::_fwkType() { return kit::descriptorOf<Type>(); }       \
+   __VA_ARGS__ Vyr::VyrType const* Type::fwkType() const { return _fwkType(); }           \
+   __VA_ARGS__ Vyr::String8 Type::attributeString(Vyr::AttributeId id) const {            \
+      return kit::attributeString(*this, id);                                             \
+   }
+// clang-format on

@@ -1,0 +1,64 @@
+// What the public header of an entity type needs from the kit.
+//
+//    class Fan : public Vyr::Entity {
+//       KIT_ENTITY(Fan, Vyr::Entity)
+//       ...accessors and mutators...
+//    };
+#pragma once
+
+#include <type_traits>
+
+#include "Vyr/core/Entity.h"
+#include "Vyr/core/Exception.h"
+
+namespace kit {
+
+template <class T>
+class VYR_HIDDEN Descriptor;
+template <class T>
+class VYR_HIDDEN GenericIf;
+template <class T>
+class VYR_API StateAdapter;
+
+// The base of T's notifiee interface.
+template <class T, class Base>
+class VYR_API NotifieeOf : public Base::NotifieeConst {
+ public:
+   // Null without a notifier, and for one that shares only a base type with T.
+   Vyr::Ptr<T const> notifier() const { return dynamic_cast<T const*>(this->vyrRawNotifier()); }
+
+ protected:
+   int vyrLevelsObserved(Vyr::Entity const& entity) const override {
+      if (dynamic_cast<T const*>(&entity)) return T::level;
+      if constexpr (std::is_same_v<Base, Vyr::Entity>) {
+         return 0;
+      } else {
+         return Base::NotifieeConst::vyrLevelsObserved(entity);
+      }
+   }
+};
+
+// Room in a notifiee for the keyed notices of a collection that it holds back: the latest key, and
+// how many there were. The model neither reads nor writes it.
+template <class Key>
+struct VYR_API DeferredNotices {
+   Key key{};
+   unsigned char count = 0;
+};
+
+}  // namespace kit
+
+// Declares what every entity type has for the framework. `Attr` is the type's attribute list (see
+// AttributeList.h); KIT_DEFINE_ENTITY defines the operations.
+#define KIT_ENTITY(Type, BaseType)                                   \
+ public:                                                             \
+   using Base = BaseType;                                            \
+   static constexpr int level = Base::level + 1;                     \
+   struct Attr;                                                      \
+   using _Type = kit::Descriptor<Type>;                              \
+   using GenericIf_ = kit::GenericIf<Type>;                          \
+   using VyrNboAttrLogSa = kit::StateAdapter<Type>;                  \
+   static Vyr::VyrType* _fwkType();                                  \
+   Vyr::VyrType const* fwkType() const override;                     \
+   Vyr::String8 attributeString(Vyr::AttributeId id) const override; \
+   bool vyrHasAttrLogInterface() const override { return true; }

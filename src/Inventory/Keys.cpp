@@ -1,29 +1,14 @@
 // Descriptors and string forms of the one-byte keys.
 #include "Inventory/Keys.h"
 
-#include "Vyr/introspection/VyrType.h"
+#include "Vyr/generic/Value.h"
 
 namespace Hardware {
-namespace {
 
-Vyr::VyrType* keyType(char const* name, char const* fullName) {
-   auto* type = new Vyr::VyrType(name, nullptr, nullptr, Vyr::VyrType::TypeFlag::passedByValue);
-   type->referencesLeak();
-   type->sizeIs(1);
-   Vyr::VyrType::typeNodeIs(type, fullName);
-   return type;
-}
-
-}  // namespace
-
-Vyr::VyrType* SensorId::_fwkType() {
-   static Vyr::VyrType* const type = keyType("SensorId", "Hardware::SensorId");
-   return type;
-}
+Vyr::VyrType* SensorId::_fwkType() { return Vyr::valueType<SensorId>("Hardware::SensorId"); }
 
 Vyr::VyrType* Mdio::PortAddr::_fwkType() {
-   static Vyr::VyrType* const type = keyType("PortAddr", "Hardware::Mdio::PortAddr");
-   return type;
+   return Vyr::valueType<PortAddr>("Hardware::Mdio::PortAddr");
 }
 
 Vyr::String8 valueToStrep(SensorId const& id) { return Vyr::valueToStrep(id.value()); }
@@ -31,4 +16,13 @@ Vyr::String8 Mdio::valueToStrep(PortAddr const& address) {
    return Vyr::valueToStrep(address.value());
 }
 
+namespace {
+
+// So that typeNode() knows them, even if no schema is declared.
+[[gnu::constructor]] void load() {
+   SensorId::_fwkType();
+   Mdio::PortAddr::_fwkType();
+}
+
+}  // namespace
 }  // namespace Hardware

@@ -16,6 +16,7 @@ class VYR_API PhyBcm : public PhyBase {
 
    // A pin attribute can hold any 32-bit number: a newer peer may know more pins.
    enum QsfpPin : int { noPin, gpio0, modAbs, intL };
+   using QsfpPin_GenericIf_ = kit::GenericEnumerator<QsfpPin>;
 
    // Both throw RangeException for anything but an enumerator's exact value or name.
    static QsfpPin QsfpPinInstance(unsigned int number);

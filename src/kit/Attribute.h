@@ -155,14 +155,9 @@ auto allAttributes() {
 template <class T>
 using All = decltype(detail::allAttributes<T>());
 
-// "PhyBcm" for "Inventory::PhyBcm::PhyBcm".
-inline Vyr::Name unqualified(Vyr::Name const& fullName) {
-   return fullName.view().substr(fullName.view().rfind(':') + 1);
-}
-
 template <class T>
 Vyr::Name shortName() {
-   return unqualified(T::Attr::fullName());
+   return Vyr::unqualified(T::Attr::fullName());
 }
 
 // A new T from one value for each of its constructor arguments.

@@ -30,8 +30,10 @@ class VYR_API DirtyKey;
    LIST(KIT_TRAIT)                                                                                 \
    using Own = kit::ListAfter<void LIST(KIT_LIST_ITEM)>;                                           \
    static_assert(Own::idsAscend(), "the rows of an attribute list ascend by id");                  \
-   template <class Below> struct Hooks : Below { using Below::Below; LIST(KIT_HOOK) };             \
-   template <class Below> struct Notices : Below { using Below::Below; LIST(KIT_NOTICE) };         \
+   template <class Below>                                                                          \
+   struct VYR_HIDDEN Hooks : Below { using Below::Below; LIST(KIT_HOOK) };                         \
+   template <class Below>                                                                          \
+   struct VYR_HIDDEN Notices : Below { using Below::Below; LIST(KIT_NOTICE) };                     \
    template <class Below> struct Handlers : Below { using Below::Below; LIST(KIT_HANDLER) };       \
    template <class Below> struct DirtyBits : Below { using Below::Below; LIST(KIT_DIRTY_BIT) };    \
    template <class Below> struct DirtyKeys : Below { using Below::Below; LIST(KIT_DIRTY_KEYS) };

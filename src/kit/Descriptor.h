@@ -1,6 +1,7 @@
 // Type descriptors, and the operations by which an entity answers for its type.
 #pragma once
 
+#include "Vyr/generic/Value.h"
 #include "kit/Enumeration.h"
 
 namespace kit {
@@ -9,10 +10,31 @@ namespace kit {
 template <class T>
 concept MadeFromName = std::is_same_v<Constructor<T>, List<NameArgument>>;
 
+// How T's descriptor makes generic interfaces; kit/genericif/GenericIf.h defines it.
+template <class T>
+struct VYR_HIDDEN GenericIfHooks {
+   static Vyr::Ptr<Vyr::GenericIf> fromObject(Vyr::PtrInterface* object, bool isConst);
+   static Vyr::Ptr<Vyr::GenericIf> fromText(Vyr::String8 const& text, bool isConst);
+   static Vyr::Ptr<Vyr::GenericIf> fromArguments(Vyr::GenericIf const* arguments);
+};
+
 template <class T>
 class Descriptor final : public Vyr::VyrType {
  public:
    Descriptor() : VyrType(shortName<T>(), nullptr, T::Base::_fwkType(), {}) {}
+
+   using VyrType::genericIf;
+   Vyr::Ptr<Vyr::GenericIf> genericIf(Vyr::GenericIf const* arguments,
+                                      bool isConst) const override {
+      return MadeFromName<T> ? GenericIfHooks<T>::fromArguments(arguments)
+                             : VyrType::genericIf(arguments, isConst);
+   }
+   Vyr::Ptr<Vyr::GenericIf> genericIf(Vyr::String8 const& text, bool isConst) const override {
+      return GenericIfHooks<T>::fromText(text, isConst);
+   }
+   Vyr::Ptr<Vyr::GenericIf> genericIf_(Vyr::PtrInterface* object, bool isConst) const override {
+      return GenericIfHooks<T>::fromObject(object, isConst);
+   }
 
    using VyrType::newEntity;
    Vyr::Ptr<Vyr::Entity> newEntity(Vyr::Name const& name, Vyr::Dir* dir) const override {
@@ -25,9 +47,9 @@ class Descriptor final : public Vyr::VyrType {
 };
 
 template <class E>
-class EnumerationDescriptor final : public Vyr::VyrType {
+class EnumerationDescriptor final : public Vyr::ValueDescriptor<E, EnumerationHandle<E>> {
  public:
-   EnumerationDescriptor() : VyrType(unqualified(Enumeration<E>::fullName), nullptr, nullptr, {}) {}
+   EnumerationDescriptor() : EnumerationDescriptor::ValueDescriptor(Enumeration<E>::fullName) {}
 };
 
 // The one instance of a descriptor class, made on first use. The registration asks for it in turn,

@@ -11,7 +11,17 @@
 #include "Vyr/core/Entity.h"
 #include "Vyr/core/Exception.h"
 
+namespace Vyr {
+template <class T, class Handle>
+class VYR_HIDDEN GenericValue;
+}
+
 namespace kit {
+
+template <class E>
+struct EnumerationHandle;
+template <class E>
+using GenericEnumerator = Vyr::GenericValue<E, EnumerationHandle<E>>;
 
 template <class T>
 class VYR_HIDDEN Descriptor;

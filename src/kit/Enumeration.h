@@ -39,7 +39,7 @@ E enumeratorNamed(Vyr::String8 const& name) {
       if (name == each) return static_cast<E>(number);
       ++number;
    }
-   Vyr::throwRangeException(unqualified(Enumeration<E>::fullName));
+   Vyr::throwRangeException(Vyr::unqualified(Enumeration<E>::fullName));
 }
 
 // For a value that is no enumerator, the label and the number.
@@ -60,6 +60,12 @@ template <class E>
 E sequenceToEnumerator(Vyr::String8::IteratorConst& it, Vyr::String8::IteratorConst const& end) {
    return enumeratorNamed<E>(Vyr::sequenceToValue(it, end, static_cast<Vyr::String8*>(nullptr)));
 }
+
+// Stands in for E where a class with `_fwkType()` is asked for.
+template <class E>
+struct EnumerationHandle {
+   static Vyr::VyrType* _fwkType() { return Enumeration<E>::fwkType(); }
+};
 
 // The descriptor of any type that an attribute or an argument can have.
 template <class T>

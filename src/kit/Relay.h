@@ -51,7 +51,7 @@ class VYR_API RelayOwner : public Base {
 
 // The relay's side, but for its hooks. The reactor has `handle<A>(key...)`.
 template <class T, class Reactor>
-class RelayCore : public T::Notifiee {
+class VYR_HIDDEN RelayCore : public T::Notifiee {
  public:
    explicit RelayCore(Reactor* reactor) : reactor_(reactor) {}
 
@@ -114,7 +114,7 @@ struct WithHooks<Vyr::Entity, Below> {
 
 // Forwards the hooks of every level of T. It is registered with the entity, and holds it weakly.
 template <class T, class Reactor>
-class Relay : public detail::WithHooks<T, RelayCore<T, Reactor>>::Type {
+class VYR_HIDDEN Relay : public detail::WithHooks<T, RelayCore<T, Reactor>>::Type {
    using Hooked = typename detail::WithHooks<T, RelayCore<T, Reactor>>::Type;
 
  public:

@@ -26,4 +26,14 @@ inline constexpr AttributeId envelope = 144;
 inline constexpr AttributeId hasAttrLogInterface = 154;
 }  // namespace ReservedAttr
 
+// What stands for the id of a held-back notice when all of a type's attributes are to be reported.
+enum class Replay : AttributeId {
+   attributes = -1,  // but a collection only if it has changed
+   everything = -2,
+};
+
+constexpr bool isReplay(AttributeId id) {
+   return Replay{id} == Replay::attributes || Replay{id} == Replay::everything;
+}
+
 }  // namespace Vyr

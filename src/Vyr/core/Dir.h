@@ -36,6 +36,9 @@ class VYR_API Dir : public Entity {
 
    using Entity::Entity;
 
+   VyrType const* fwkType() const override;
+   static VyrType* _fwkType();
+
    // The process's root directory. It is never destroyed.
    static Dir* root();
 

@@ -50,7 +50,7 @@ void NotifieeConst::isWeakReferenceIs(bool weak) {
 
 void NotifieeConst::handleNotification(ActivityConfig* config) {
    if (pendingAttrId_ == ReservedAttr::none) return;
-   handleDefault(config, pendingAttrId_, pendingAttrId_ < 0);
+   handleDefault(config, pendingAttrId_, isReplay(pendingAttrId_));
 }
 
 void NotifieeConst::handleDefault(ActivityConfig* /*config*/, AttributeId id, bool isReplay) {

@@ -117,6 +117,11 @@ class VYR_API PtrInterface::NotifieeConst : public PtrInterface {
    AttributeId pendingAttrId() const { return pendingAttrId_; }
    void pendingAttrIdIs(AttributeId id) { pendingAttrId_ = id; }
 
+   // Offers a notice to be held back, and says whether it was; see ActivitySm::take().
+   bool vyrOnAttribute(AttributeId id, unsigned char* keyedCount);
+   // Between the steps of a replay, delivers what has come due meanwhile. `sm` may be null.
+   void redispatch(ActivitySm* sm);
+
  protected:
    NotifieeConst() = default;
 

@@ -46,6 +46,34 @@ class VYR_API VyrType : public PtrInterface {
    virtual void childAttrLogIs(Ptr<VyrAttr const> const& attr, Ptr<PtrInterface> const& child,
                                Ptr<NboAttrLog::Out> const& out) const;
 
+   // Each makes a generic interface (<Vyr/GenericIf.h>) that only the caller holds, and throws
+   // TypeException if this type has none of that making.
+   //
+   // A copy of the value at `datum`; for null, the type's default.
+   virtual Ptr<GenericIf> genericIf(void const* datum, bool isConst) const;
+   // A view, never const, of a new entity made from a GenericIf::List_.
+   virtual Ptr<GenericIf> genericIf(GenericIf const* arguments, bool isConst) const;
+   // The value, or a view of the entity, that the whole text stands for. Throws RangeException if
+   // there is none, TypeException if it is an entity of another type.
+   virtual Ptr<GenericIf> genericIf(String8 const& text, bool isConst) const;
+   // A view of `object` as this type; it views nothing if `object` is null or of another type.
+   virtual Ptr<GenericIf> genericIf_(PtrInterface* object, bool isConst) const;
+   // A view of `object` as its own type, or null for null. That of a const object is always const.
+   static Ptr<GenericIf> genericIf(PtrInterface* object, bool isConst);
+   static Ptr<GenericIf> genericIf(PtrInterface const* object, bool isConst);
+
+   // The same, for arguments that would otherwise be taken for a datum or match nothing.
+   Ptr<GenericIf> genericIf(char const* text, bool isConst) const;
+   Ptr<GenericIf> genericIf(std::nullptr_t datum, bool isConst) const;
+   template <std::derived_from<GenericIf> T>
+   Ptr<GenericIf> genericIf(Ptr<T> const& arguments, bool isConst) const {
+      return genericIf(static_cast<GenericIf const*>(arguments.get()), isConst);
+   }
+   template <std::derived_from<Entity> T>
+   static Ptr<GenericIf> genericIf(Ptr<T> const& entity, bool isConst) {
+      return genericIf(entity.get(), isConst);
+   }
+
    // Makes `type` known under its full name, to typeNode() and so to peers.
    static void typeNodeIs(VyrType const* type, Name const& fullName);
    // Null for an unknown name.
@@ -111,6 +139,11 @@ class VYR_API VyrType : public PtrInterface {
    std::vector<Name> argumentNames_;
    std::vector<Name> argumentTypes_;
 };
+
+// "PhyBcm" for "Inventory::PhyBcm::PhyBcm".
+inline Name unqualified(Name const& fullName) {
+   return fullName.view().substr(fullName.view().rfind(':') + 1);
+}
 
 // The descriptors of bool, unsigned char, unsigned short and unsigned int.
 template <class T>

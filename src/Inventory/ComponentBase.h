@@ -11,7 +11,7 @@
 namespace Inventory {
 
 // Whether the system can do without a component. A peer may send values beyond these.
-enum class Requirement : int { unknown, optional, mandatory };
+enum class VYR_API Requirement : int { unknown, optional, mandatory };
 
 // Throws RangeException for a number that is no enumerator.
 VYR_API Requirement RequirementInstance(unsigned int number);

@@ -22,7 +22,7 @@
 
 namespace kit {
 
-enum class Kind {
+enum class VYR_API Kind {
    value,       // a number, a bool, an enumeration or a string
    reference,   // an entity that something else owns
    child,       // at most one owned entity

@@ -1,0 +1,120 @@
+// Loading the library into a process whose introspection reactor is active, inactive, or turns
+// active meanwhile. This program is not linked to libOstrel: each load has a process of its own.
+#include <Inventory/PhyBase.h>
+#include <Vyr/introspection/IntrospectionReactor.h>
+#include <dlfcn.h>
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// The reactor turns active when this has counted down to 0.
+int allocationsToActivation = 0;
+
+}  // namespace
+
+// Out of line, or the compiler takes `new` and free() for a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+   if (allocationsToActivation > 0 && --allocationsToActivation == 0) {
+      Vyr::IntrospectionReactor::global()->activeIs(true);
+   }
+   return std::malloc(size);
+}
+[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace {
+
+using Vyr::VyrType;
+
+// Each unit's types, with the last attribute that each declares.
+std::vector<std::pair<std::string, char const*>> const units[] = {
+      {{"PhyBcm::QsfpPin", "intL"},
+       {"SerdesConfig", "preEmphasis"},
+       {"PhyBcm", "xcvrRxConnection"},
+       {"PhyBcmDir", "phy"}},
+      {{"PhyBcm84328", "interruptSticky"}, {"PhyBcm84328Dir", "phy"}},
+      {{"PhyBcm10GBaseT", "tempSensor"}, {"PhyBcm10GBaseTDir", "phy"}}};
+
+// Checks what must hold of a type after any load, and says whether it was declared.
+bool checkType(std::string const& name, char const* lastAttribute) {
+   SCOPED_TRACE(name);
+   VyrType const* const type = VyrType::typeNode("Inventory::PhyBcm::" + name);
+   if (!type) {
+      ADD_FAILURE() << "no descriptor";
+      return false;
+   }
+   if (VyrType const* const base = type->baseType()) {
+      EXPECT_EQ(std::count(base->derivedTypeQ().begin(), base->derivedTypeQ().end(), type), 1);
+   }
+   if (name.ends_with("Dir")) {
+      EXPECT_EQ(type->newEntity("dir", nullptr)->fwkType(), type);  // too late to declare anything
+   }
+
+   bool const declared = Vyr::IntrospectionReactor::global()->types().contains(type->fullName());
+   EXPECT_EQ(type->hasGenericIfSupport(), declared);
+   EXPECT_STREQ(type->attributeQ().empty() ? nullptr : type->attributeQ().back()->name().c_str(),
+                declared ? lastAttribute : nullptr);
+   EXPECT_LE(type->constructorArgNameQ().size(), 2U) << "declared twice";
+   return declared;
+}
+
+// Returns how many units were declared: they must be the last ones, and whole.
+int loadAndCheck(int inactiveAllocations) {
+   auto const reactor = Vyr::IntrospectionReactor::global();
+   EXPECT_FALSE(Inventory::PhyBase::_fwkType()->attributeQ().empty());
+   if (inactiveAllocations > 0) reactor->activeIs(false);
+   allocationsToActivation = inactiveAllocations;
+   EXPECT_TRUE(dlopen(OSTREL_LIBRARY, RTLD_NOW)) << dlerror();
+   reactor->activeIs(true);
+
+   int declaredUnits = 0;
+   for (auto const& unit : units) {
+      std::size_t declared = 0;
+      for (auto const& [name, lastAttribute] : unit) declared += checkType(name, lastAttribute);
+      if (declared == 0 && declaredUnits == 0) continue;
+      EXPECT_EQ(declared, unit.size());
+      ++declaredUnits;
+   }
+   EXPECT_EQ(reactor->openScopes(), 0U);
+   return declaredUnits;
+}
+
+// Exit statuses, well away from those of a crash or a sanitizer.
+constexpr int success = 50;  // plus the number of units
+constexpr int failed = 99;
+
+int unitsDeclaredInNewProcess(int inactiveAllocations) {
+   std::fflush(nullptr);
+   pid_t const child = fork();
+   if (child == 0) {
+      int const declared = loadAndCheck(inactiveAllocations);
+      std::fflush(nullptr);
+      _exit(testing::Test::HasFailure() ? failed : success + declared);
+   }
+   int status = 0;
+   bool const exited = waitpid(child, &status, 0) == child && WIFEXITED(status);
+   return exited ? WEXITSTATUS(status) - success : failed;
+}
+
+TEST(Startup, DeclaresEverythingToAnActiveReactor) { EXPECT_EQ(unitsDeclaredInNewProcess(0), 3); }
+
+TEST(Startup, NamesTheTypesButDeclaresNothingToAnInactiveReactor) {
+   EXPECT_EQ(unitsDeclaredInNewProcess(INT_MAX), 0);
+}
+
+TEST(Startup, DeclaresEachUnitThatHasNotFinishedLoadingWhenTheReactorTurnsActive) {
+   std::vector<int> outcomes;
+   for (int allocations = 1; outcomes.empty() || outcomes.back() > 0; ++allocations) {
+      int const declared = unitsDeclaredInNewProcess(allocations);
+      ASSERT_THAT(declared, testing::AnyOf(0, 1, 2, 3)) << "at allocation " << allocations;
+      if (outcomes.empty() || outcomes.back() != declared) outcomes.push_back(declared);
+   }
+   EXPECT_THAT(outcomes, testing::ElementsAre(3, 2, 1, 0));
+}
+
+}  // namespace

@@ -43,8 +43,9 @@ class VYR_API String8 {
    char const* c_str() const { return data_ ? data_->characters() : ""; }
    std::size_t size() const { return data_ ? data_->size : 0; }
    bool empty() const { return data_ == nullptr; }
-   IteratorConst begin() const { return c_str(); }
-   IteratorConst end() const { return c_str() + size(); }
+   // Not from c_str(): two copies of the literal "" need not have one address.
+   IteratorConst begin() const { return data_ ? data_->characters() : nullptr; }
+   IteratorConst end() const { return begin() + size(); }
 
    std::uint32_t hash() const { return data_ ? data_->hash : 0; }
 

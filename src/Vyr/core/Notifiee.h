@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "Vyr/core/ActivitySm.h"
 #include "Vyr/core/AttributeId.h"
 #include "Vyr/core/Flags.h"
 #include "Vyr/core/Ptr.h"
@@ -12,7 +13,6 @@
 namespace Vyr {
 
 class ActivityConfig;
-class ActivitySm;
 
 // The bits of a notifiee's flag word. All but wasRegistered speak of state adapters.
 enum class Flag : std::uint32_t {
@@ -118,9 +118,14 @@ class VYR_API PtrInterface::NotifieeConst : public PtrInterface {
    void pendingAttrIdIs(AttributeId id) { pendingAttrId_ = id; }
 
    // Offers a notice to be held back, and says whether it was; see ActivitySm::take().
-   bool vyrOnAttribute(AttributeId id, unsigned char* keyedCount);
+   bool vyrOnAttribute(AttributeId id, unsigned char* keyedCount) {
+      ActivitySm* const sm = activityPtr();
+      return sm && sm->take(id, keyedCount);
+   }
    // Between the steps of a replay, delivers what has come due meanwhile. `sm` may be null.
-   void redispatch(ActivitySm* sm);
+   void redispatch(ActivitySm* sm) {
+      if (sm) sm->deliverTo(*this);
+   }
 
  protected:
    NotifieeConst() = default;

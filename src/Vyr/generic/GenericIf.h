@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 
-#include "Vyr/generic/ActivitySm.h"
 #include "Vyr/introspection/VyrType.h"
 
 namespace Vyr {
@@ -97,7 +96,8 @@ class VYR_API GenericIf : public PtrInterface::Notifiee {
    // While held, notices wait. Letting go delivers one for each attribute that has changed.
    bool held() const { return client_ && client_->held(); }
    void heldIs(bool held);
-   // Sends a notice for every attribute, as if each had changed; later, if notices are held.
+   // Sends a notice for every attribute, as if each had changed; later, if notices are held. An
+   // exception from the callback ends the replay, but loses no notice of a real change.
    void replay(Replay scope);
 
    [[noreturn]] static void throwTypeException(char const* text);

@@ -8,6 +8,7 @@
 
 #include "Vyr/core/Strep.h"
 #include "Vyr/generic/GenericIf.h"
+#include "Vyr/generic/SpareBlock.h"
 
 namespace Vyr {
 
@@ -20,6 +21,11 @@ class VYR_HIDDEN GenericValue final : public GenericIf {
 
    GenericValue(T value, bool isConst) : GenericIf(isConst), value_(std::move(value)) {
       isRegisteredNotifieeIs(true);
+   }
+
+   static void* operator new(std::size_t /*size*/) { return SpareBlock<GenericValue>::take(); }
+   static void operator delete(void* memory, std::size_t /*size*/) {
+      SpareBlock<GenericValue>::give(memory);
    }
 
    VyrType const* type() const override { return Handle::_fwkType(); }

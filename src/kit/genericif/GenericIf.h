@@ -52,13 +52,10 @@ class VYR_HIDDEN GenericIf final : public generic::Layers<T> {
    generic::Value attributeOp(generic::Op const& op, generic::ConstValue const& index,
                               generic::Value const& value) override {
       this->checkUsableFor(op);
-      generic::Request const request{op.op(), index, value, this->isConst()};
-      Vyr::Borrowed const entity(obj());  // this interface may be its last owner, and be released
-      generic::Value result;
-      bool const known = generic::Operable<T>::visit(op.attributeId(), [&]<class A>() {
-         result = generic::operate<A>(*entity.get(), request);
-      });
-      return known ? std::move(result) : Vyr::GenericIfEntity::attributeOp(op, index, value);
+      auto const operate = generic::operationFor<T>(op.attributeId());
+      if (!operate) return Vyr::GenericIfEntity::attributeOp(op, index, value);
+      Vyr::Ptr<T> const entity = obj();  // this interface may be its last owner, and be released
+      return operate(*entity, {op.op(), index, value, this->isConst()});
    }
 
    using Vyr::GenericIf::clone;

@@ -28,13 +28,13 @@ template <class A>
 }
 
 template <ValueAttribute A>
-Value set(typename A::Owner& owner, Request request) {
+Value set(typename A::Owner& owner, Request const& request) {
    A::is(owner, unwrap<typename A::Type>(request.value.get(), A::name));
    return nullptr;
 }
 
 template <ReferenceAttribute A>
-Value set(typename A::Owner& owner, Request request) {
+Value set(typename A::Owner& owner, Request const& request) {
    using Target = typename A::Type;
    void* const target = request.value ? request.value->voidPtrIs(typeOf<Target>()) : nullptr;
    A::is(owner, Vyr::Ptr<Target>(static_cast<Target*>(target)));
@@ -42,7 +42,7 @@ Value set(typename A::Owner& owner, Request request) {
 }
 
 template <InstantiatingAttribute A>
-Value set(typename A::Owner& owner, Request request) {
+Value set(typename A::Owner& owner, Request const& request) {
    return wrap(std::apply([&](auto const&... arguments) { return A::is(owner, arguments...); },
                           unwrapArguments<typename A::Type>(request.value.get(), A::name)),
                request.isConst);
@@ -50,7 +50,7 @@ Value set(typename A::Owner& owner, Request request) {
 
 // A value, a reference, a child, or a constructor argument, which can only be read.
 template <class A>
-Value operate(auto& owner, Request request) {
+Value operate(auto& owner, Request const& request) {
    checkNoIndex<A>(request);
    if (request.op == Op::opGet) return wrap(A::get(owner), request.isConst);
    if constexpr (ValueAttribute<A> || ReferenceAttribute<A> || ChildAttribute<A>) {
@@ -63,7 +63,7 @@ Value operate(auto& owner, Request request) {
 }
 
 template <CollectionAttribute A>
-Value operate(auto& owner, Request request) {
+Value operate(auto& owner, Request const& request) {
    auto const& members = A::get(owner);
    switch (request.op) {
       case Op::opGet:
@@ -83,18 +83,24 @@ Value operate(auto& owner, Request request) {
    refuse<A>(request);
 }
 
-// The constructor arguments that T and its bases offer as attributes.
+using Operation = Value (*)(Vyr::Entity&, Request const&);
+
+// What operates on T's attribute with this id, be it inherited. Null for the framework's own
+// attributes, and for an unknown id.
 template <class T>
-auto allConstants() {
+Operation operationFor(Vyr::AttributeId id) {
    if constexpr (std::is_same_v<T, Vyr::Entity>) {
-      return List<>();
+      return nullptr;
    } else {
-      return decltype(allConstants<typename T::Base>() + typename T::Attr::Constants())();
+      if (id < T::level * Vyr::idsPerLevel) return operationFor<typename T::Base>(id);
+      Operation found = nullptr;
+      decltype(typename T::Attr::Constants() + Own<T>())::visit(id, [&]<class A>() {
+         found = [](Vyr::Entity& owner, Request const& request) {
+            return operate<A>(static_cast<T&>(owner), request);
+         };
+      });
+      return found;
    }
 }
-
-// Every attribute of T but the framework's own.
-template <class T>
-using Operable = decltype(allConstants<T>() + All<T>());
 
 }  // namespace kit::generic

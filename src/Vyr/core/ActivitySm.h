@@ -3,7 +3,8 @@
 
 #include <vector>
 
-#include "Vyr/core/Notifiee.h"
+#include "Vyr/core/AttributeId.h"
+#include "Vyr/core/PtrInterface.h"
 
 namespace Vyr {
 
@@ -15,7 +16,9 @@ class VYR_API ActivitySm : public PtrInterface {
 
    // Says whether the notice is to wait, and if so keeps it. A keyed notice is counted in
    // `*keyedCount`, up to 255; for any other that is null.
-   bool take(AttributeId id, unsigned char* keyedCount);
+   bool take(AttributeId id, unsigned char* keyedCount) {
+      return (held_ || !waiting_.empty() || keyedCount) && takeIfNeeded(id, keyedCount);
+   }
 
    // Has the id wait, unless it already does.
    void add(AttributeId id);
@@ -26,6 +29,7 @@ class VYR_API ActivitySm : public PtrInterface {
 
  private:
    bool waits(AttributeId id) const;
+   bool takeIfNeeded(AttributeId id, unsigned char* keyedCount);
 
    bool held_ = false;
    std::vector<AttributeId> waiting_;

@@ -1,5 +1,7 @@
 // Notices: held back, merged and replayed, and with a client that does its worst in the callback.
 #include "Client.h"
+#include "Ostrel/Ostrel10GBaseTAttributes.h"
+#include "kit/genericif/GenericIf.h"
 
 namespace Inventory::PhyBcm {
 namespace {
@@ -92,6 +94,19 @@ TEST_F(Notices, AReplayThatAnExceptionEndsLosesNoChange) {
    view->replay(Vyr::Replay::everything);
    view->heldIs(false);
    EXPECT_THAT(client.heard(), ElementsAre("description", "lane", "tempSensor[3]"));
+}
+
+TEST(NamedHandlers, AreHeldBackExceptForAWholeCollection) {
+   Vyr::Ptr const view(new PhyBcm10GBaseT::GenericIf_(new PhyBcm10GBaseT("p", PortAddr(3)), false));
+   Listener client(view);
+   view->heldIs(true);
+   view->onUNum();
+   view->onTempSensor(SensorId(3));
+   view->onTempSensor();
+   EXPECT_THAT(client.heard(), ElementsAre("tempSensor"));
+   view->heldIs(false);
+   EXPECT_THAT(client.heard(), ElementsAre("uNum", "tempSensor[3]"));
+   EXPECT_EQ(view->pendingAttrId(), 0);
 }
 
 TEST(ReleasingTheViewInItsCallback, EndsTheNoticesAndFreesTheEntity) {

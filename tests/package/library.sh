@@ -10,7 +10,7 @@ nm --dynamic --demangle --defined-only "$1" >"$work/exports"
 for symbol in phyBcmDirFactory 'PhyBcm::_fwkType()' 'PhyBcm::_fwkType_QsfpPin()'; do
    grep -qF "$symbol" "$work/exports" || fail "$symbol is not exported"
 done
-if grep -E 'kit::[A-Za-z]*(Descriptor|GenericIf)[A-Za-z_]*<|vyrInit|loadOstrel' "$work/exports"; then
+if grep -E 'kit::[A-Za-z]*(Descriptor|GenericIf)[A-Za-z_]*<|kit::generic::|Vyr::GenericValue<|vyrInit|loadOstrel' "$work/exports"; then
    fail "these should be hidden"
 fi
 

@@ -1,26 +1,93 @@
-// An entity's attribute-log hooks. No type has a state adapter yet.
-#include "Vyr/core/Exception.h"
+// How an entity finds its state adapters: through their relays in its notifiee list.
+#include "Vyr/attrlog/EntityAdapter.h"
 #include "Vyr/introspection/VyrType.h"
 
 namespace Vyr {
+namespace {
 
-class Entity::VyrNboAttrLogSa : public PtrInterface::NotifieeConst {};
-
-using Adapter = Entity::VyrNboAttrLogSa;
 using NboAttrLog::Out;
 
-Ptr<Adapter> Entity::vyrNboAttrLogSa(Ptr<Out const> const&) const { return nullptr; }
-Ptr<Adapter> Entity::vyrNboAttrLogSa(Ptr<Out const> const&) { return nullptr; }
-Ptr<Adapter> Entity::vyrNboAttrLogSaForMsgChannel(Ptr<Adapter> const&) const { return nullptr; }
-Ptr<Adapter> Entity::vyrNboAttrLogSaDel(Ptr<Out const> const&) { return nullptr; }
-
-ValidPtr<Adapter> Entity::vyrNboAttrLogSaIs(Vyr_BitSet, unsigned, Ptr<Out> const&, PtrInterface*) {
-   throwInternalException(fullName() + " cannot be replicated");
+bool isOnMsgChannels(EntityAdapter const& adapter) {
+   Ptr<Out> const& out = adapter.nboAttrLogOut();
+   return out && out->reverseLog() && out->reverseLog()->carriesMsgChannels();
 }
 
-void VyrType::childAttrLogIs(Ptr<VyrAttr const> const&, Ptr<PtrInterface> const&,
-                             Ptr<Out> const&) const {
-   throwInternalException(fullName() + " cannot be replicated");
+template <class Predicate>
+EntityAdapter* firstAdapter(Entity const& entity, Predicate matches) {
+   EntityAdapter* found = nullptr;
+   anyAdapter(entity, [&](EntityAdapter& each) { return matches(each) && (found = &each); });
+   return found;
+}
+
+}  // namespace
+
+Ptr<EntityAdapter> Entity::vyrNboAttrLogSa(Ptr<Out const> const& out) const {
+   return const_cast<Entity*>(this)->vyrNboAttrLogSa(out);
+}
+
+Ptr<EntityAdapter> Entity::vyrNboAttrLogSa(Ptr<Out const> const& out) {
+   if (!out) {
+      return firstAdapter(*this, [](EntityAdapter const& each) {
+         return (each.hasUnifiedEntityId() && isOnMsgChannels(each)) || !each.nboAttrLogOut();
+      });
+   }
+
+   NboAttrLog::Demuxer const* const demuxer =
+         out->reverseLog() ? out->reverseLog()->demuxer() : nullptr;
+   EntityAdapter* found = nullptr;
+   anyAdapter(*this, [&](EntityAdapter& each) {
+      if (each.nboAttrLogOut() == out) {
+         found = &each;
+      } else if (demuxer && each.entityId().isOdd()) {
+         // The same id may stand for this entity on that connection too.
+         EntityAdapter* const namesake = demuxer->reactor(each.entityId());
+         if (namesake && namesake->vyrNotifierEntity() == this) found = namesake;
+      }
+      return found || !demuxer;
+   });
+   return found;
+}
+
+Ptr<EntityAdapter> Entity::vyrNboAttrLogSaForMsgChannel(Ptr<EntityAdapter> const& other) const {
+   if (!other) throwNullValidPtr();
+   return firstAdapter(*this, [&](EntityAdapter const& each) {
+      if (!each.entityId().isOdd() || !isOnMsgChannels(each) || other == &each) return false;
+      return each.msgChannel() == other->msgChannel() ||
+             (!other->msgChannel() && each.hasUnifiedEntityId());
+   });
+}
+
+ValidPtr<EntityAdapter> Entity::vyrNboAttrLogSaIs(Vyr_BitSet /*flags*/, unsigned /*value*/,
+                                                  Ptr<Out> const& /*out*/,
+                                                  PtrInterface* /*owner*/) {
+   throw AttrLogEntityException(fullName() + " cannot be replicated");
+}
+
+Ptr<EntityAdapter> Entity::vyrNboAttrLogSaDel(Ptr<Out const> const& out) {
+   Ptr<NboAttrLog::Demuxer> const demuxer = out ? demuxFor(out->reverseLog()) : nullptr;
+   if (!demuxer) return nullptr;
+   Ptr<EntityAdapter> adapter = vyrNboAttrLogSa(out);
+   if (adapter) demuxer->reactorDel(adapter->realEntityId());
+   return adapter;
+}
+
+EntityId Entity::entityId(Ptr<Out const> const& out, bool ownOnly, bool mount, bool orphan) {
+   Ptr<NboAttrLog::Demuxer> const demuxer = out ? demuxFor(out->reverseLog()) : nullptr;
+   Ptr<EntityAdapter> adapter = vyrNboAttrLogSa(out);
+   if (!adapter && demuxer && mount) adapter = demuxer->announce(*this, orphan);
+
+   EntityId const id = adapter && demuxer ? adapter->realEntityId() : EntityId();
+   if (id.isNull() || (ownOnly && !demuxer->isOwn(id))) {
+      throw EntityIdUnavailableException(fullName() + " has no entity id on this output");
+   }
+   return id;
+}
+
+void VyrType::childAttrLogIs(Ptr<VyrAttr const> const& attr, Ptr<PtrInterface> const& child,
+                             Ptr<Out> const& out) const {
+   VyrType const* const base = baseType();
+   if (!base) throw AttrLogEntityException("the attribute is neither a child nor a collection");
+   base->childAttrLogIs(attr, child, out);
 }
 
 }  // namespace Vyr

@@ -1,0 +1,78 @@
+// One end of a replication connection. It does no I/O and has no loop or thread: its owner moves
+// the bytes, over any reliable stream.
+//
+//    auto link = Vyr::Link::create(Vyr::Link::Role::writer);
+//    link->publish(dir);
+//    for (;;) {
+//       auto bytes = link->outgoing();
+//       link->sent(write(socket, bytes));      // whenever the socket takes some
+//       link->receive(read(socket));           // whenever it has some
+//    }
+//
+// Once neither end has anything outgoing, both hold the same. Dropping the link detaches it from
+// every entity; the entities stay as they are. A link and all that it replicates are used from one
+// thread at a time.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <span>
+
+#include "Vyr/attrlog/Record.h"
+#include "Vyr/core/Entity.h"
+
+namespace Vyr {
+
+class VYR_API Link : public PtrInterface {
+ public:
+   // A connection has one of each, so that their entity ids never collide. Either may write.
+   enum class Role { writer, reader };
+
+   struct Options {
+      // For messages.
+      String8 peerName{};
+      // This end sends no writes.
+      bool readOnly = false;
+      // This end refuses the peer's writes, and answers each with the true state.
+      bool peerReadOnly = false;
+      // Beyond it changes wait as dirty marks. Any value from 1 works.
+      std::size_t bufferBytes = 64 * 1024;
+      // Hears of each record that is refused and each change that is not sent. What it throws is
+      // dropped. The link owns it, so it must not own the link.
+      std::function<void(Exception const&)> onError{};
+   };
+
+   // Throws RangeException if `bufferBytes` is 0.
+   static Ptr<Link> create(Role role);
+   static Ptr<Link> create(Role role, Options options);
+
+   // Announces `root`, holds it, and streams it and all below it from now on. Throws RangeException
+   // for null, and AttrLogException at a read-only end, for a type that cannot be replicated, and
+   // for an entity above one that was published by itself.
+   virtual void publish(Ptr<Entity> const& root) = 0;
+   // Holds `root`, and uses it for the root of its type and name that the peer announces: what
+   // still exists is kept, and only what differs is notified. Throws RangeException for null.
+   virtual void expect(Ptr<Entity> const& root) = 0;
+   // A root that the peer announced, or null.
+   virtual Ptr<Entity> root(Name const& name) const = 0;
+   // Whether the peer has announced a root, and all that it announced have arrived whole.
+   virtual bool synced() const = 0;
+
+   // Flushes what fits, and is empty only when nothing is owed or the framing is broken. The bytes
+   // stay valid until the next call, or until they have been sent.
+   virtual std::span<std::byte const> outgoing() = 0;
+   // That many of outgoing() have left. Throws RangeException for more than there were.
+   virtual void sent(std::size_t bytes) = 0;
+   // Applies the records in these bytes, which may be split anywhere; observers run inside the
+   // call. Throws AttrLogFramingException once the framing is broken, and from then on. Throws
+   // InternalException, and takes nothing, if an observer calls it again from within.
+   virtual void receive(std::span<std::byte const> bytes) = 0;
+
+   // A link that has run out of memory may have lost a change, so it closes: from then on
+   // publish(), outgoing() and receive() throw AttrLogException. A new link heals the replica.
+
+ protected:
+   Link() = default;
+};
+
+}  // namespace Vyr

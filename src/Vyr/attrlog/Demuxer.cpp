@@ -1,0 +1,206 @@
+// The demultiplexer's table of adapters, and its rules for the ids that a peer uses.
+#include "Vyr/attrlog/Demuxer.h"
+
+#include <algorithm>
+#include <new>
+
+#include "Vyr/attrlog/EntityAdapter.h"
+
+namespace Vyr {
+namespace NboAttrLog {
+namespace {
+
+constexpr std::uint64_t highRange = std::uint64_t{1} << 63;
+constexpr std::uint64_t firstId = 3;  // the first odd number that is not reserved
+
+[[noreturn]] void refuse(EntityId id, char const* reason) {
+   throw AttrLogEntityException(
+         format("entity id %#llx %s", static_cast<unsigned long long>(id.value()), reason));
+}
+
+}  // namespace
+
+Demuxer::Demuxer(Ptr<Out> out, IdRange range, Vyr_BitSet adapterFlags, ErrorHandler onError)
+      : out_(std::move(out)),
+        adapterFlags_(adapterFlags),
+        onError_(std::move(onError)),
+        nextId_(range == IdRange::high ? highRange + firstId : firstId) {
+   if (!out_ || !out_->reverseLog() || out_->reverseLog()->demuxer_) {
+      throwInternalException("a demultiplexer needs a connection of its own");
+   }
+   out_->reverseLog()->demuxer_ = this;
+}
+
+// Every adapter falls silent before the first is released, since that may free entities.
+Demuxer::~Demuxer() {
+   out_->reverseLog()->demuxer_ = nullptr;
+   while (!queue_.empty()) queue_.remove(*queue_.front());
+   for (auto const& adapter : reactors_) {
+      adapter->hasNotificationActiveIs(false);
+      adapter->entityIdInitializedIs(false);
+      adapter->demuxer_ = nullptr;
+   }
+   state_ = State::closed;
+   reactors_.emptyAllBuckets();
+}
+
+void Demuxer::report(std::exception_ptr const& error) noexcept {
+   if (!error) return;
+   auto const tell = [this](Exception const& exception) {
+      if (onError_) onError_(exception);
+   };
+   ignoringExceptions([&] {
+      try {
+         std::rethrow_exception(error);
+      } catch (std::bad_alloc const&) {
+         ranOutOfMemory_ = true;
+         state_ = State::closed;
+      } catch (Exception const& exception) {
+         tell(exception);
+      } catch (std::exception const& exception) {
+         tell(InternalException(exception.what()));
+      } catch (...) {
+         tell(InternalException("an observer threw an exception of unknown type"));
+      }
+   });
+}
+
+// Adapters and ids.
+
+Demuxer::Adapter* Demuxer::reactor(EntityId const& id) const {
+   return static_cast<Adapter*>(reactors_.find(id));
+}
+
+Ptr<Demuxer::Adapter> Demuxer::attach(Entity& entity) {
+   return entity.vyrNboAttrLogSaIs(adapterFlags_, StreamAdapter::formatVersion, out_, nullptr);
+}
+
+void Demuxer::reactorIs(EntityId const& id, StreamAdapter& adapter) {
+   if (adapter.realEntityId() == id) return;
+   Borrowed const moving(&adapter);
+   reactorDel(adapter.realEntityId());
+   // The loser is kept until the record is over: freeing its entity would run observers now.
+   if (Ptr<StreamAdapter> loser = forget(id)) {
+      loser->hasNotificationActiveIs(false);
+      displaced_ = std::move(loser);
+   }
+   adapter.entityIdIs(id);
+   reactors_.insert(adapter);
+   adapter.entityIdInitializedIs(true);
+}
+
+Ptr<StreamAdapter> Demuxer::forget(EntityId const& id) noexcept {
+   Ptr<StreamAdapter> adapter = id.isNull() ? nullptr : reactors_.erase(id);
+   if (!adapter) return adapter;
+   adapter->entityIdInitializedIs(false);
+   queue_.remove(*adapter);
+   flowIns_.erase(id);
+   return adapter;
+}
+
+Ptr<StreamAdapter> Demuxer::reactorDel(EntityId const& id) noexcept {
+   Ptr<StreamAdapter> adapter = forget(id);
+   try {
+      if (adapter && isOwn(id) && state_ != State::closed) retiredIds_.push_back(id);
+   } catch (...) {
+      report(std::current_exception());
+   }
+   return adapter;
+}
+
+EntityId Demuxer::nextEntityId() {
+   if (state_ != State::open) throw EntityIdUnavailableException("the connection is not open");
+   return std::exchange(nextId_, EntityId(nextId_.value() + 2));
+}
+
+bool Demuxer::isOwn(EntityId const& id) const {
+   return id.isOdd() && !id.isReserved() &&
+          (id.value() & highRange) == (nextId_.value() & highRange);
+}
+
+void Demuxer::rootIs(StreamAdapter& adapter) { adapter.isRoot_ = true; }
+
+// Receiving.
+
+Ptr<Entity> Demuxer::target(EntityId const& id) const {
+   if (Adapter* const adapter = reactor(id)) return adapter->vyrNotifierEntity();
+   if (answering_) return nullptr;
+   if (isOwn(id) && id < nextId_) throw FreedEntityException("the target has been freed");
+   refuse(id, "is unknown");
+}
+
+bool Demuxer::isUnderRoot(Entity const& entity) const {
+   for (Ptr<Entity const> each = &entity; each; each = each->parent()) {
+      Ptr<Adapter> const adapter = each->vyrNboAttrLogSa(out_);
+      if (adapter && adapter->isRoot_) return true;
+   }
+   return false;
+}
+
+// An entity outside every root gives its id up. That is how an end that has deleted an entry gets
+// it back, when the peer still has it.
+void Demuxer::checkAnnouncement(EntityId const& id, Entity const* parent,
+                                Entity const* current) const {
+   if (id.isReserved()) refuse(id, "is reserved");
+   Adapter const* const adapter = reactor(id);
+   if (!adapter && isOwn(id)) refuse(id, "is not the peer's to issue");
+   Entity const* const holder = adapter ? adapter->vyrNotifierEntity() : nullptr;
+   if (!holder || holder == current) return;
+
+   bool inUse = isUnderRoot(*holder);
+   for (Ptr<Entity const> each = parent; each && !inUse; each = each->parent())
+      inUse = each == holder;
+   if (inUse) refuse(id, "belongs to another entity");
+}
+
+bool Demuxer::checkEphemeralEntityDeletion(Entity* current, EntityId const& id, bool deleteIt) {
+   Ptr<Adapter> const adapter = current ? current->vyrNboAttrLogSa(out_) : nullptr;
+   if (!adapter || adapter->entityId().isNull() || adapter->entityId() == id) return false;
+   if (!deleteIt) return true;
+
+   Ptr<Entity> const parent = current->parent();
+   Ptr<Adapter> const applying = parent ? parent->vyrNboAttrLogSa(out_) : nullptr;
+   deleteFromParent(*current);
+   if (applying) applying->vyr_bitSet().set(Flag::applyingWrite);
+   return true;
+}
+
+void Demuxer::deleteFromParent(Entity& child) {
+   Ptr<Entity> const parent = child.parent();
+   if (Ptr<Adapter> const adapter = parent ? parent->vyrNboAttrLogSa(out_) : nullptr) {
+      adapter->doDeleteChild(child);
+   }
+}
+
+FlowIn* Demuxer::findFlowIn(EntityId const& id) const {
+   auto const found = flowIns_.find(id);
+   return found == flowIns_.end() ? nullptr : found->second.get();
+}
+
+Ptr<FlowIn> Demuxer::flowInIs(EntityId const& id) {
+   if (FlowIn* const existing = flowIn(id)) return existing;
+   return flowIns_.emplace(id, Ptr(new FlowIn)).first->second;
+}
+
+std::vector<Ptr<Demuxer>> DemuxerManager::nboDemuxerIterator(StreamAdapter& adapter) const {
+   std::vector<Ptr<Demuxer>> found;
+   auto const add = [&](StreamAdapter& each) {
+      Demuxer* const demuxer = each.streamDemuxer();
+      if (demuxer && std::find(found.begin(), found.end(), demuxer) == found.end()) {
+         found.emplace_back(demuxer);
+      }
+      return false;
+   };
+   add(adapter);
+   if (Entity const* const entity = adapter.vyrNotifierEntity()) anyAdapter(*entity, add);
+   return found;
+}
+
+}  // namespace NboAttrLog
+
+NboAttrLog::DemuxerManager const& globalNboAttrLogDemuxerManager() {
+   static constexpr NboAttrLog::DemuxerManager manager;
+   return manager;
+}
+
+}  // namespace Vyr

@@ -1,0 +1,146 @@
+// The demultiplexer of one connection: it owns the adapters by their entity ids, says which ids the
+// peer may use for what, and decides whose turn it is to flush.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "Vyr/attrlog/FlowIn.h"
+#include "Vyr/attrlog/StreamAdapter.h"
+#include "Vyr/core/HashMap.h"
+
+namespace Vyr {
+namespace NboAttrLog {
+
+class VYR_API Demuxer : public PtrInterface {
+ public:
+   using Adapter = Entity::VyrNboAttrLogSa;
+   using ErrorHandler = std::function<void(Exception const&)>;
+
+   enum class State { fresh = 0, open = 1, closed = 2 };
+   // The two ends of a connection issue odd ids from different halves of the range.
+   enum class IdRange { low, high };
+
+   // Serves `out` and its reverse log, which it must have. `adapterFlags` go to the adapters that
+   // it creates itself. `onError` may be empty.
+   Demuxer(Ptr<Out> out, IdRange range, Vyr_BitSet adapterFlags, ErrorHandler onError);
+   // Detaches every adapter. The entities stay as they are.
+   ~Demuxer() override;
+
+   Ptr<Out> const& out() const { return out_; }
+   State state() const { return state_; }
+   void stateIs(State state) { state_ = state; }
+
+   // Tells onError, and drops whatever that throws. Running out of memory closes the connection
+   // instead: what was lost is unknown, so only a new one can heal the replica.
+   void report(std::exception_ptr const& error) noexcept;
+   bool ranOutOfMemory() const { return ranOutOfMemory_; }
+
+   std::uint64_t unknownEnums() const { return unknownEnums_; }
+   void unknownEnumsInc(unsigned int count) { unknownEnums_ += count; }
+
+   // Adapters and ids.
+
+   // Null for an unknown id. The demultiplexer keeps the reference.
+   Adapter* reactor(EntityId const& id) const;
+   std::size_t reactors() const { return reactors_.size(); }
+   // Owns the adapter under this id, and no longer under any other. Whoever had the id loses it.
+   void reactorIs(EntityId const& id, StreamAdapter& adapter);
+   // Lets go of the adapter and of what it owed, and returns it; null for an unknown id.
+   Ptr<StreamAdapter> reactorDel(EntityId const& id) noexcept;
+   // The entity's adapter on this connection, found or created. A new one has no id yet.
+   Ptr<Adapter> attach(Entity& entity);
+
+   // An id that was never issued before. Throws EntityIdUnavailableException unless open.
+   virtual EntityId nextEntityId();
+   bool isOwn(EntityId const& id) const;
+   // Ids of this end whose adapters have left, oldest first, for the caller to tell the peer.
+   std::vector<EntityId> takeRetiredIds() { return std::exchange(retiredIds_, {}); }
+
+   // The tree below a root cannot lose its ids to an announcement.
+   void rootIs(StreamAdapter& adapter);
+
+   // Sending.
+
+   // Gives the adapter a flow-out, unless it has one.
+   void createFlowOut(Ptr<StreamAdapter> const& adapter, ConnectDesc const& description,
+                      bool skipFullPass, AttributeId first);
+   FlushQueue& flushQueue() { return queue_; }
+   bool owesNothing() const { return queue_.empty() && state_ != State::closed; }
+   // Flushes adapters in turn until the output is full or none of them can get any further.
+   void flush();
+
+   // The entity's adapter. If it has none it is announced, below an ancestor that has one or, with
+   // `orphan`, below its topmost ancestor, and owes its whole state; else the result is null.
+   Ptr<Adapter> announce(Entity& entity, bool orphan);
+   // Announces the entity without its ancestors, for good: none of them is announced later. Throws
+   // AttrLogEntityException if it is above an entity that was.
+   Ptr<Adapter> announceAlone(Entity& entity);
+
+   // Receiving.
+
+   // While this scope lives, records are answered rather than applied.
+   ScopedValue<bool> answeringScope() { return {answering_, true}; }
+   bool answering() const { return answering_; }
+
+   // The target of a reference. An unknown id throws AttrLogEntityException, except while
+   // answering, when it reads as null.
+   Ptr<Entity> target(EntityId const& id) const;
+   // Throws AttrLogEntityException unless the peer may announce this id, below `parent` and in the
+   // place of `current`. Either may be null.
+   void checkAnnouncement(EntityId const& id, Entity const* parent, Entity const* current) const;
+   // Whether `current`, which may be null, is another object than the one announced under `id`.
+   // With `deleteIt` it is then deleted, and its parent's adapter is left applying a write.
+   bool checkEphemeralEntityDeletion(Entity* current, EntityId const& id, bool deleteIt);
+   // Has the parent's adapter, if there is one, delete the child as a write of the peer's.
+   void deleteFromParent(Entity& child);
+   // To be called between records: frees what lost its id to the last one.
+   void releaseDisplaced() {
+      if (displaced_) displaced_ = nullptr;
+   }
+
+   // The inbound flow of an entity, or null. The demultiplexer keeps the reference.
+   FlowIn* flowIn(EntityId const& id) const { return flowIns_.empty() ? nullptr : findFlowIn(id); }
+   Ptr<FlowIn> flowInIs(EntityId const& id);
+   void flowInDel(EntityId const& id) { flowIns_.erase(id); }
+
+ private:
+   FlowIn* findFlowIn(EntityId const& id) const;
+   Ptr<StreamAdapter> forget(EntityId const& id) noexcept;
+   bool flushFront();
+   Ptr<Adapter> mount(Entity& child, Adapter& parent);
+   Ptr<Adapter> announceOrphan(Entity& entity);
+   bool isAboveLoneEntity(Entity const& entity) const;
+   bool isUnderRoot(Entity const& entity) const;
+
+   State state_ = State::fresh;
+   FlushQueue queue_;
+   std::map<EntityId, Ptr<FlowIn>> flowIns_;
+   HashMap<StreamAdapter, EntityId> reactors_;
+   Ptr<Out> out_;
+   Vyr_BitSet adapterFlags_;
+   ErrorHandler onError_;
+   EntityId nextId_;
+   std::vector<EntityId> retiredIds_;
+   std::vector<Ptr<Entity const>> loneEntities_;
+   Ptr<StreamAdapter> displaced_;
+   std::uint64_t unknownEnums_ = 0;
+   bool answering_ = false;
+   bool ranOutOfMemory_ = false;
+};
+
+// The demultiplexers of the process.
+class VYR_API DemuxerManager {
+ public:
+   // That of `adapter`, and those of its entity's other adapters. No other can hold the entity, and
+   // any other may be running on another thread.
+   std::vector<Ptr<Demuxer>> nboDemuxerIterator(StreamAdapter& adapter) const;
+};
+
+}  // namespace NboAttrLog
+
+VYR_API NboAttrLog::DemuxerManager const& globalNboAttrLogDemuxerManager();
+
+}  // namespace Vyr

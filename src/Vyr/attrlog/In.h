@@ -1,0 +1,87 @@
+// The inbound direction of an attribute log: it cuts the bytes into records.
+#pragma once
+
+#include "Vyr/attrlog/Connection.h"
+#include "Vyr/core/Entity.h"
+
+namespace Vyr {
+namespace NboAttrLog {
+
+class Demuxer;
+
+class VYR_API In : public ByteConnection::In {
+ public:
+   // Drops the rest of the present record and makes the body of the next one readable. Returns
+   // false if that has not arrived whole. Throws AttrLogFramingException if it is no record.
+   bool nextRecord(MsgHeader& header);
+
+   EntityId nextEntityId() { return EntityId(next<std::uint64_t>()); }
+   EntityId peekEntityId() {
+      ScopedValue const restored(position_, position_);
+      return nextEntityId();
+   }
+
+   // The entity that the next id stands for; null for the null id. Throws AttrLogEntityException
+   // if it stands for none, or for one that is no T.
+   Ptr<Entity> nextEntity();
+   template <class T>
+   Ptr<T> nextEntity() {
+      Ptr<Entity> const entity = nextEntity();
+      Ptr<T> typed = dynamicCast<T>(entity);
+      if (entity && !typed) throw AttrLogEntityException("Entity is the wrong type");
+      return typed;
+   }
+
+   // Whether this input carries message channels. That of a link does not.
+   bool carriesMsgChannels() const { return carriesMsgChannels_; }
+   void carriesMsgChannelsIs(bool carries) { carriesMsgChannels_ = carries; }
+
+   // Null without one.
+   Demuxer* demuxer() const { return demuxer_; }
+
+ private:
+   friend class Demuxer;
+
+   [[noreturn]] static void throwBrokenFraming();
+
+   Demuxer* demuxer_ = nullptr;
+   Position recordEnd_ = 0;
+   bool carriesMsgChannels_ = false;
+};
+
+inline bool In::nextRecord(MsgHeader& header) {
+   using Token = Connection::Out::TransactToken;
+   needed_ = position_ = limit_ = recordEnd_;
+   if (received_ - needed_ < framingBytes) return false;
+
+   std::byte front[lengthBytes + headerBytes + tokenBytes];
+   peek(needed_, front, sizeof front);
+   std::byte const* at = front;
+   auto const length = load<std::uint32_t>(at);
+   header.entityId = EntityId(load<std::uint64_t>(at));
+   header.attributeId = static_cast<AttributeId>(load<std::uint32_t>(at));
+   header.isEncoded = load<std::uint8_t>(at);
+   header.fixedSize = load<std::uint32_t>(at);
+   header.marker = load<std::uint32_t>(at);
+   header.reserved = load<std::uint8_t>(at);
+   if (header.isEncoded > 1 || header.reserved != 0 || Token(*at) != Token::begin) {
+      throwBrokenFraming();
+   }
+   if (received_ - needed_ < framingBytes + length) return false;
+
+   Position const bodyEnd = needed_ + sizeof front + length;
+   Token last{};
+   peek(bodyEnd, &last, sizeof last);
+   if (last != Token::end) throwBrokenFraming();
+   position_ = needed_ + sizeof front;
+   limit_ = bodyEnd;
+   recordEnd_ = bodyEnd + tokenBytes;
+   return true;
+}
+
+}  // namespace NboAttrLog
+
+// Null for a null input, and for one without a demultiplexer.
+VYR_API Ptr<NboAttrLog::Demuxer> demuxFor(Ptr<NboAttrLog::In const> const& in);
+
+}  // namespace Vyr

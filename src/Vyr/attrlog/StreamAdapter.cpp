@@ -1,0 +1,162 @@
+// An adapter's dealings with its demultiplexer.
+#include "Vyr/attrlog/StreamAdapter.h"
+
+#include "Vyr/attrlog/EntityAdapter.h"
+#include "Vyr/introspection/VyrAttr.h"
+
+namespace Vyr {
+
+using NboAttrLog::FlowOut;
+
+StreamAdapter::StreamAdapter(Vyr_BitSet flags, unsigned value, Ptr<Out> const& out,
+                             PtrInterface* owner)
+      : out_(out), msgChannel_(dynamic_cast<MsgChannel::Constrainer::VyrEntry*>(owner)) {
+   if (value != formatVersion) throwRangeException("unknown version of the record format");
+   vyr_bitSet() = flags.with(Flag::streaming).without(Flag::backlog);
+   if (out && out->reverseLog()) demuxer_ = out->reverseLog()->demuxer();
+}
+
+StreamAdapter::~StreamAdapter() {
+   if (place_.isQueued) demuxer_.get()->flushQueue().remove(*this);
+}
+
+StreamAdapter::SyncMode StreamAdapter::SyncModeInstance(unsigned int number) {
+   if (number > static_cast<unsigned>(SyncMode::syncing)) throwRangeException("SyncMode");
+   return static_cast<SyncMode>(number);
+}
+
+void StreamAdapter::syncModeIs(SyncMode mode) {
+   if (std::exchange(syncMode_, mode) != mode) handleSyncMode();
+}
+
+NboAttrLog::Demuxer const* StreamAdapter::streamDemuxer() const { return demuxer_.get(); }
+NboAttrLog::Demuxer* StreamAdapter::streamDemuxer() { return demuxer_.get(); }
+
+void StreamAdapter::streamDemuxerIs(Ptr<Demuxer> const& demuxer) {
+   Demuxer* const old = demuxer_.get();
+   if (demuxer == old) return;
+   Borrowed const self(this);
+   if (old && entityIdInitialized_) old->reactorDel(entityId_);
+   if (old) old->flushQueue().remove(*this);
+   demuxer_ = demuxer.get();
+}
+
+// Ids.
+
+EntityId StreamAdapter::doAssignEntityId() {
+   if (!demuxer_.get()) throw EntityIdUnavailableException(entityName() + " has no connection");
+   return demuxer_.get()->nextEntityId();
+}
+
+void StreamAdapter::vyrOnInit() {
+   if (entityIdInitialized_) return;
+   EntityId const id = doAssignEntityId();
+   demuxer_.get()->reactorIs(id, *this);
+}
+
+void StreamAdapter::doEntityIdIs(EntityId const& id, Ptr<Demuxer> const& demuxer, bool holdEntity) {
+   if (!demuxer) throw AttrLogEntityException(entityName() + " has no connection to be bound on");
+   streamDemuxerIs(demuxer);
+   demuxer->reactorIs(id, *this);
+   heldForPeer_ = holdEntity && !demuxer->isOwn(id) ? vyrNotifierEntity() : nullptr;
+   vyr_bitSet().set(Flag::backlog, place_.isQueued);
+}
+
+void StreamAdapter::entityIdIs(EntityId const& id) {
+   if (entityIdInitialized_ && id != entityId_) {
+      throwInternalException(entityName() + " already has an entity id");
+   }
+   entityId_ = id;
+}
+
+void StreamAdapter::entityIdInitializedIs(bool initialized) { entityIdInitialized_ = initialized; }
+EntityId StreamAdapter::realEntityId() const {
+   return entityIdInitialized_ ? entityId_ : EntityId();
+}
+
+void StreamAdapter::audit() const {
+   Demuxer const* const demuxer = demuxer_.get();
+   if (entityIdInitialized_ != (demuxer && demuxer->reactor(entityId_) == this)) {
+      throwInternalException(entityName() + " is not where its entity id says");
+   }
+}
+
+// What is owed.
+
+void StreamAdapter::doThis() {
+   Ptr<FlowOut> const fresh = flowOutIs(out_, ConnectDesc(), false, FlowOut::owesEverything);
+   if (flowOut_) {
+      for (AttributeId const id : flowOut_->pendingAbort()) fresh->pendingAbortIs(id);
+      if (flowOut_->bookmark()) fresh->pendingAbortIs(flowOut_->attrId());
+      freeResyncState(flowOut_);
+   }
+   flowOut_ = fresh;
+   if (demuxer_.get()) demuxer_.get()->flushQueue().oweEverything(*this);
+}
+
+void StreamAdapter::scheduleFlowOut(AttributeId id) {
+   Demuxer* const demuxer = demuxer_.get();
+   if (!flowOut_) {
+      if (demuxer) {
+         demuxer->createFlowOut(this, ConnectDesc(), false, FlowOut::owesNothing);
+      } else {
+         flowOut_ = flowOutIs(out_, ConnectDesc(), false, FlowOut::owesNothing);
+      }
+      flowOut_->attrIdIs(id);
+   }
+   if (demuxer) demuxer->flushQueue().owe(*this, id);
+}
+
+// A child that is announced outside a flush is normally new, and the peer's is born with the same
+// defaults. The exceptions need their state sent: a child announced in answer to the peer, and one
+// that has changed since its insertion, which is one version step.
+void StreamAdapter::doFixChildFlags(Ptr<StreamAdapter> const& child) {
+   child->vyr_bitSet().set(Flag::flowOutOnDemand, vyr_bitSet().has(Flag::flowOutOnDemand));
+   child->vyr_bitSet().set(Flag::backlog, child->place_.isQueued);
+   if (vyr_bitSet().has(Flag::flushing)) return;
+   bool const answering = demuxer_.get() && demuxer_.get()->answering();
+   if (answering || child->vyrNotifierEntity()->version() > 1) child->doThis();
+}
+
+// It keeps its output pointer, by which a derived class still finds its children's adapters.
+void StreamAdapter::doRemountSelf(Ptr<Out> const& out) {
+   if (!out) {
+      hasNotificationActiveIs(false);
+      streamDemuxerIs(nullptr);
+   } else if (out == out_) {
+      doThis();
+   } else {
+      throwInternalException(entityName() + " cannot move to another output");
+   }
+}
+
+void StreamAdapter::msgChannelIs(Ptr<MsgChannel::Constrainer::VyrEntry> const& entry) {
+   msgChannel_ = entry;
+}
+
+void StreamAdapter::notificationDisabledDueToMsgChannelIs(bool disabled) {
+   vyr_bitSet().set(Flag::muted, disabled);
+}
+
+// Refusals.
+
+String8 StreamAdapter::entityName() const {
+   Entity const* const entity = vyrNotifierEntity();
+   return entity ? entity->fullName() : "an adapter without entity";
+}
+
+void StreamAdapter::setFilter(Ptr<PtrInterface> const& filter) {
+   if (filter) throwInternalException("an adapter cannot be filtered");
+}
+
+void StreamAdapter::doThrowReadOnly(Ptr<VyrAttr const> const& attr) const {
+   throw ReadOnlyException("change not sent by a read-only end: " +
+                           (attr ? attr->name() : Name("an attribute")) + " of " + entityName());
+}
+
+void StreamAdapter::doBaseVyrNboAttrLogSaMsg(AttributeId id, DeserializationOptions /*options*/,
+                                             unsigned int /*size*/, Ptr<In> const& /*in*/) const {
+   throw AttrLogRecordException(format("unknown attribute %d of ", id) + entityName());
+}
+
+}  // namespace Vyr

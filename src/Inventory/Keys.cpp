@@ -1,6 +1,7 @@
-// Descriptors and string forms of the one-byte keys.
+// Descriptors, string forms and log encodings of the one-byte keys.
 #include "Inventory/Keys.h"
 
+#include "Vyr/attrlog/Out.h"
 #include "Vyr/generic/Value.h"
 
 namespace Hardware {
@@ -25,4 +26,11 @@ namespace {
 }
 
 }  // namespace
+using LogOut = Vyr::Ptr<Vyr::NboAttrLog::Out>;
+
+LogOut const& operator<<(LogOut const& out, SensorId id) { return out << id.value(); }
+LogOut const& Mdio::operator<<(LogOut const& out, PortAddr address) {
+   return out << address.value();
+}
+
 }  // namespace Hardware

@@ -155,6 +155,11 @@ auto allAttributes() {
 template <class T>
 using All = decltype(detail::allAttributes<T>());
 
+// Whether T has a child or a collection at any level.
+template <class T>
+inline constexpr bool ownsEntities =
+      []<class... A>(List<A...>) { return (InstantiatingAttribute<A> || ...); }(All<T>());
+
 template <class T>
 Vyr::Name shortName() {
    return Vyr::unqualified(T::Attr::fullName());

@@ -1,6 +1,7 @@
 // Type descriptors, and the operations by which an entity answers for its type.
 #pragma once
 
+#include "Vyr/attrlog/EntityAdapter.h"
 #include "Vyr/generic/Value.h"
 #include "kit/Enumeration.h"
 
@@ -9,6 +10,19 @@ namespace kit {
 // Whether a name is all it takes to make a T.
 template <class T>
 concept MadeFromName = std::is_same_v<Constructor<T>, List<NameArgument>>;
+
+// How a T is replicated; kit/attrlog/StateAdapterImpl.h defines it.
+template <class T>
+struct VYR_HIDDEN AttrLogHooks {
+   static Vyr::ValidPtr<Vyr::EntityAdapter> adapterIs(T& entity, Vyr::Vyr_BitSet flags,
+                                                      unsigned value,
+                                                      Vyr::Ptr<Vyr::NboAttrLog::Out> const& out,
+                                                      Vyr::PtrInterface* owner);
+   static Vyr::Ptr<Vyr::Entity> newEntity(Vyr::Ptr<Vyr::NboAttrLog::In> const& in);
+   // False if the attribute is no child or collection of T's own level.
+   static bool mountChild(Vyr::VyrAttr const& attr, Vyr::Ptr<Vyr::PtrInterface> const& object,
+                          Vyr::Ptr<Vyr::NboAttrLog::Out> const& out);
+};
 
 // How T's descriptor makes generic interfaces; kit/genericif/GenericIf.h defines it.
 template <class T>
@@ -36,13 +50,24 @@ class Descriptor final : public Vyr::VyrType {
       return GenericIfHooks<T>::fromObject(object, isConst);
    }
 
-   using VyrType::newEntity;
    Vyr::Ptr<Vyr::Entity> newEntity(Vyr::Name const& name, Vyr::Dir* dir) const override {
       if constexpr (MadeFromName<T>) {
          return new T(name);
       } else {
          return VyrType::newEntity(name, dir);
       }
+   }
+   Vyr::Ptr<Vyr::Entity> newEntity(Vyr::Ptr<Vyr::NboAttrLog::In> const& in,
+                                   Vyr::Vyr_BitSet /*flags*/, unsigned /*value*/,
+                                   Vyr::PtrInterface* /*owner*/) const override {
+      return AttrLogHooks<T>::newEntity(in);
+   }
+
+   void childAttrLogIs(Vyr::Ptr<Vyr::VyrAttr const> const& attr,
+                       Vyr::Ptr<Vyr::PtrInterface> const& child,
+                       Vyr::Ptr<Vyr::NboAttrLog::Out> const& out) const override {
+      if (attr && AttrLogHooks<T>::mountChild(*attr, child, out)) return;
+      VyrType::childAttrLogIs(attr, child, out);
    }
 };
 
@@ -96,5 +121,10 @@ Vyr::String8 attributeString(T const& entity, Vyr::AttributeId id) {
    __VA_ARGS__ Vyr::VyrType const* Type::fwkType() const { return _fwkType(); }           \
    __VA_ARGS__ Vyr::String8 Type::attributeString(Vyr::AttributeId id) const {            \
       return kit::attributeString(*this, id);                                             \
+   }                                                                                      \
+   __VA_ARGS__ Vyr::ValidPtr<Vyr::EntityAdapter> Type::vyrNboAttrLogSaIs(                 \
+         Vyr::Vyr_BitSet flags, unsigned value,                                           \
+         Vyr::Ptr<Vyr::NboAttrLog::Out> const& out, Vyr::PtrInterface* owner) {           \
+      return kit::AttrLogHooks<Type>::adapterIs(*this, flags, value, out, owner);         \
    }
 // clang-format on

@@ -60,15 +60,18 @@ struct VYR_API DeferredNotices {
 
 // Declares what every entity type has for the framework. `Attr` is the type's attribute list (see
 // AttributeList.h); KIT_DEFINE_ENTITY defines the operations.
-#define KIT_ENTITY(Type, BaseType)                                   \
- public:                                                             \
-   using Base = BaseType;                                            \
-   static constexpr int level = Base::level + 1;                     \
-   struct Attr;                                                      \
-   using _Type = kit::Descriptor<Type>;                              \
-   using GenericIf_ = kit::GenericIf<Type>;                          \
-   using VyrNboAttrLogSa = kit::StateAdapter<Type>;                  \
-   static Vyr::VyrType* _fwkType();                                  \
-   Vyr::VyrType const* fwkType() const override;                     \
-   Vyr::String8 attributeString(Vyr::AttributeId id) const override; \
-   bool vyrHasAttrLogInterface() const override { return true; }
+#define KIT_ENTITY(Type, BaseType)                                                         \
+ public:                                                                                   \
+   using Base = BaseType;                                                                  \
+   static constexpr int level = Base::level + 1;                                           \
+   struct Attr;                                                                            \
+   using _Type = kit::Descriptor<Type>;                                                    \
+   using GenericIf_ = kit::GenericIf<Type>;                                                \
+   using VyrNboAttrLogSa = kit::StateAdapter<Type>;                                        \
+   static Vyr::VyrType* _fwkType();                                                        \
+   Vyr::VyrType const* fwkType() const override;                                           \
+   Vyr::String8 attributeString(Vyr::AttributeId id) const override;                       \
+   bool vyrHasAttrLogInterface() const override { return true; }                           \
+   Vyr::ValidPtr<Vyr::Entity::VyrNboAttrLogSa> vyrNboAttrLogSaIs(                          \
+         Vyr::Vyr_BitSet flags, unsigned value, Vyr::Ptr<Vyr::NboAttrLog::Out> const& out, \
+         Vyr::PtrInterface* owner) override;

@@ -1,0 +1,91 @@
+// The adapters of children and entries: how they come onto their parent's output, by being
+// announced or by being bound to the peer's announcement, and how they leave it.
+#pragma once
+
+#include <array>
+
+#include "kit/attrlog/Records.h"
+
+namespace kit {
+
+using Vyr::Flag;
+
+// What a child's adapter inherits when its parent's announces or binds it.
+inline Vyr::Vyr_BitSet flagsForChild(Vyr::EntityAdapter const& parent) {
+   return parent.vyr_bitSet().notificationFlags().without({Flag::applyingWrite, Flag::stale,
+                                                           Flag::notMounted, Flag::notAnnouncedA,
+                                                           Flag::notAnnouncedB, Flag::syncChange});
+}
+
+// The child's adapter on the parent's output, or null. One of another class counts as none.
+template <class Child>
+Vyr::Ptr<StateAdapter<Child>> adapterOfChild(Vyr::EntityAdapter const& parent, Child& child) {
+   return Vyr::dynamicCast<StateAdapter<Child>>(child.vyrNboAttrLogSa(parent.nboAttrLogOut()));
+}
+
+template <class T>
+Vyr::Ptr<StateAdapter<T>> newAdapter(Vyr::Vyr_BitSet flags, Vyr::Ptr<T> const& entity,
+                                     unsigned value, Vyr::Ptr<Vyr::NboAttrLog::Out> const& out,
+                                     Vyr::PtrInterface* owner) {
+   Vyr::Ptr adapter(new StateAdapter<T>(flags, entity, value, out, owner));
+   adapter->hasNotificationActiveIs(true);
+   return adapter;
+}
+
+// Finds or creates the child's adapter, and tells the peer its id.
+template <InstantiatingAttribute A>
+auto announceChild(Vyr::EntityAdapter& parent, Vyr::Vyr_BitSet flags,
+                   Vyr::Ptr<typename A::Type> const& child, unsigned value,
+                   Vyr::PtrInterface* owner) {
+   auto const& out = parent.requiredOutput();
+   if (!child) Vyr::throwNullValidPtr();
+   auto adapter = adapterOfChild(parent, *child);
+   if (adapter) {
+      adapter->vyr_bitSet().notificationFlagsIs(flags);
+      if (flags.has(Flag::announceOnce)) return adapter;
+   } else {
+      adapter = newAdapter(flags, child, value, out, owner);
+   }
+   if (adapter->entityId().isNull()) adapter->vyrOnInit();
+   writeChildReference<A>(parent, *child, adapter->entityId());
+   return adapter;
+}
+
+// Gives the child's adapter the id that comes next in the record being applied.
+inline void bindChild(Vyr::EntityAdapter& parent, Vyr::Entity& child) {
+   auto const& out = parent.nboAttrLogOut();
+   auto const& in = out->reverseLog();
+   if (!in) throw Vyr::AttrLogEntityException("the output has no reverse log to bind a child from");
+   auto const adapter = child.vyrNboAttrLogSaIs(
+         flagsForChild(parent), Vyr::StreamAdapter::formatVersion, out, parent.msgChannel().get());
+   auto const idPosition = in->readPosition();
+   adapter->doEntityIdIs(in->nextEntityId(), Vyr::demuxFor(in), true);
+
+   // Whoever reads the record again below an even id expects the parent's id in that place.
+   if (Vyr::EntityId const own = parent.entityId(); !own.isOdd()) {
+      std::array const words = {own.lowWord(), own.highWord()};
+      in->overwrite(idPosition, std::as_bytes(std::span(words)));
+   }
+   adapter->vyr_bitSet().clear(Flag::stale);
+}
+
+// Takes the child's adapter off the parent's output and returns it; null if there is none.
+template <class Child>
+Vyr::Ptr<StateAdapter<Child>> detachChild(Vyr::EntityAdapter const& parent,
+                                          Vyr::Ptr<Child> const& child) {
+   auto adapter = child ? adapterOfChild(parent, *child) : nullptr;
+   if (adapter) adapter->doRemountSelf(nullptr);
+   return adapter;
+}
+
+// Whether the owner holds this very object under A.
+template <InstantiatingAttribute A>
+bool holds(typename A::Owner& owner, typename A::Type const& child) {
+   if constexpr (CollectionAttribute<A>) {
+      return A::field(owner).find(child.fwkKey()) == &child;
+   } else {
+      return A::field(owner) == &child;
+   }
+}
+
+}  // namespace kit

@@ -1,0 +1,167 @@
+// The outbound decision: whether a change is sent now, left as a dirty mark for the next flush, or
+// not sent at all. Every handler of every adapter is this one function.
+//
+// A mark holds no value. What goes out is always the state at the time of sending.
+#pragma once
+
+#include "kit/attrlog/Children.h"
+#include "kit/attrlog/FlowOut.h"
+
+namespace kit {
+
+enum class Outcome { sent, deferred, silent };
+
+// What has changed: an attribute, or one key of a collection.
+template <class A>
+struct Change {
+   void dirtyIs(FlowOut<typename A::Owner>& flowOut, bool dirty) const {
+      flowOut.bits.template bitIs<A>(dirty);
+   }
+   auto child(Vyr::EntityAdapter& adapter) const { return A::get(ownerOf<A>(adapter)); }
+   void sendRemoval(Vyr::EntityAdapter& adapter) const { writeRemoval<A>(adapter); }
+};
+
+template <CollectionAttribute A>
+struct Change<A> {
+   void dirtyIs(FlowOut<typename A::Owner>& flowOut, bool dirty) const {
+      if (dirty) {
+         A::dirtyKeys(flowOut).mark(key, true);
+      } else {
+         A::dirtyKeys(flowOut).unmark(key);
+      }
+   }
+   auto child(Vyr::EntityAdapter& /*adapter*/) const { return entry; }
+   void sendRemoval(Vyr::EntityAdapter& adapter) const { writeRemoval<A>(adapter, key); }
+
+   typename A::Key const& key;
+   Vyr::Ptr<typename A::Type> const& entry;  // null if the key is absent
+};
+
+inline bool isSilenced(Vyr::Vyr_BitSet flags) {
+   return flags.has({Flag::stale, Flag::muted}) || !flags.has(Flag::streaming);
+}
+
+template <class A>
+void checkWritable(Vyr::EntityAdapter& adapter) {
+   if (adapter.vyr_bitSet().has(Flag::readOnly) && !adapter.convertedToWritable(false))
+         [[unlikely]] {
+      adapter.doThrowReadOnly(A::handle);
+   }
+}
+
+namespace detail {
+
+template <class A>
+FlowOut<typename A::Owner>& defer(Vyr::EntityAdapter& adapter, Change<A> const& change) {
+   adapter.scheduleFlowOut(A::id);
+   auto& flowOut = *flowOutFor<A>(adapter);
+   change.dirtyIs(flowOut, true);
+   return flowOut;
+}
+
+// Defers the change if the answer is no.
+template <class A>
+bool maySendNow(Vyr::EntityAdapter& adapter, Change<A> const& change) {
+   Vyr::Vyr_BitSet const flags = adapter.vyr_bitSet();
+   bool const room = adapter.nboAttrLogOut()->hasSufficientBuffer();
+
+   // A flow-out that is made on demand takes its marks with it, so none is cleared here.
+   if (flags.has(Flag::flowOutOnDemand)) [[unlikely]] {
+      if (flags.has(Flag::flushing) || (room && !flags.has(Flag::backlog))) return true;
+      defer(adapter, change).attrIdIs(A::id);
+      return false;
+   }
+
+   // An entry needs room even in a flush, since a pass has no end that the buffer could wait for.
+   bool const allowed = CollectionAttribute<A>
+                              ? adapter.prepareImmediateTransmission(A::id, false) && room
+                              : adapter.prepareImmediateTransmission(A::id, !room);
+   if (!allowed) [[unlikely]] {
+      defer(adapter, change);
+   } else if (auto* const flowOut = flowOutFor<A>(adapter)) {
+      change.dirtyIs(*flowOut, false);
+   }
+   return allowed;
+}
+
+// For a record that names another entity. A failed record is written again at once; if that does
+// not help, or the entity cannot have an id yet, the flush is made to come back to it.
+template <class A, class Write>
+Outcome sendOrRetryLater(Vyr::EntityAdapter& adapter, Change<A> const& change, Write write) {
+   constexpr int maxAttempts = 8;
+   for (int attempt = 0; attempt < maxAttempts; ++attempt) {
+      try {
+         Vyr::Expect const expect(Vyr::Exception::Id::attrLog);
+         write();
+         return Outcome::sent;
+      } catch (Vyr::AttrLogRecordException const&) {
+         continue;
+      } catch (Vyr::EntityIdUnavailableException const&) {
+         break;
+      }
+   }
+   auto& flowOut = defer(adapter, change);
+   flowOut.vyrDataBitsIs(flowOut.vyrDataBits().with(Vyr::NboAttrLog::FlowOut::DataBit::retry));
+   return Outcome::deferred;
+}
+
+template <ValueAttribute A>
+Outcome send(Vyr::EntityAdapter& adapter, Change<A> const& /*change*/) {
+   writeValue<A>(adapter);
+   return Outcome::sent;
+}
+
+template <ReferenceAttribute A>
+Outcome send(Vyr::EntityAdapter& adapter, Change<A> const& change) {
+   return sendOrRetryLater(adapter, change, [&] { writeReference<A>(adapter); });
+}
+
+template <InstantiatingAttribute A>
+Outcome send(Vyr::EntityAdapter& adapter, Change<A> const& change) {
+   auto const child = change.child(adapter);
+   if (!child) {
+      change.sendRemoval(adapter);
+      return Outcome::sent;
+   }
+
+   Vyr::Ptr<Vyr::StreamAdapter> announced;
+   Outcome const outcome = sendOrRetryLater(adapter, change, [&] {
+      announced = announceChild<A>(adapter, flagsForChild(adapter), child,
+                                   Vyr::StreamAdapter::formatVersion, adapter.msgChannel().get());
+   });
+   if (outcome != Outcome::sent) return outcome;
+
+   adapter.doFixChildFlags(announced);
+   if (adapter.syncMode() == Vyr::StreamAdapter::SyncMode::syncing ||
+       adapter.vyr_bitSet().has(Flag::flushing)) {
+      announced->doThis();
+   }
+   return outcome;
+}
+
+}  // namespace detail
+
+template <class A>
+Outcome stream(Vyr::EntityAdapter& adapter, Change<A> const& change) {
+   Vyr::Vyr_BitSet& flags = adapter.vyr_bitSet();
+   if (flags.has(Flag::syncChange)) return Outcome::silent;
+
+   // The peer's own write is not sent back. It is also the only change that the flag stands for:
+   // whatever an observer does next is news to the peer.
+   if (flags.has(Flag::applyingWrite)) {
+      Vyr::ScopedClear const consumed(flags, Flag::applyingWrite);
+      if constexpr (InstantiatingAttribute<A>) {
+         auto const child = adapter.nboAttrLogOut() ? change.child(adapter) : nullptr;
+         if (child) bindChild(adapter, *child);
+      }
+      return Outcome::silent;
+   }
+
+   if (adapter.handlingFlowInFor(A::id) || isSilenced(flags) || !adapter.nboAttrLogOut()) {
+      return Outcome::silent;
+   }
+   checkWritable<A>(adapter);
+   return detail::maySendNow(adapter, change) ? detail::send(adapter, change) : Outcome::deferred;
+}
+
+}  // namespace kit

@@ -1,0 +1,297 @@
+// The inbound reader. A record takes one of two paths: as a write-update it is applied through the
+// entity's own mutators; as an echo it is dropped, and answered with the entity's present state.
+//
+// Each record is read and checked in full before the entity is touched, so that one which is
+// refused has changed nothing.
+#pragma once
+
+#include <cstdlib>
+
+#include "Vyr/core/Dir.h"
+#include "kit/attrlog/Children.h"
+
+namespace kit {
+
+// What does not depend on the entity's type.
+class ReaderBase {
+ protected:
+   using In = Vyr::NboAttrLog::In;
+   using Mode = Vyr::MsgChannel::Mode;
+
+   ReaderBase(Vyr::EntityAdapter& adapter, Vyr::Ptr<In> const& source, unsigned size, bool isEcho)
+         : adapter_(adapter),
+           source_(source),
+           body_(source->readPosition()),
+           size_(size),
+           isEcho_(isEcho) {}
+
+   // A handler consumes the flag, so it is still set only if a mutator has notified nobody.
+   bool stillApplying() const { return adapter_.vyr_bitSet().has(Flag::applyingWrite); }
+   void applyAgain() const { adapter_.vyr_bitSet().set(Flag::applyingWrite); }
+
+   void msgChannelModeIs(Mode mode) const {
+      if (adapter_.msgChannel()) adapter_.msgChannel()->modeIs(mode);
+   }
+
+   std::size_t consumed() const { return source_->readPosition() - body_; }
+   // Never backwards, and the input sees to it that it is never beyond the record.
+   void skipTo(std::size_t offset) const {
+      if (offset > consumed()) source_->nextBytes(offset - consumed());
+   }
+
+   // An envelope lists several ids for one child or entry, so that the reader can choose the first
+   // that it knows. Returns that one, or else the envelope's own.
+   Vyr::AttributeId openEnvelope(Vyr::AttributeId id, bool (*isKnown)(Vyr::AttributeId)) {
+      std::size_t const listEnd = source_->nextU16();
+      childIdOffset_ = source_->nextU16();
+      while (consumed() < listEnd) {
+         Vyr::AttributeId const candidate = source_->nextint();
+         if (!isKnown(candidate)) continue;
+         id = candidate;
+         skipTo(listEnd);
+      }
+      if (id > 0) source_->nextU32();  // the envelope writer's own
+      return id;
+   }
+
+   // Whether this piece completes `text`.
+   bool readStringPiece(Vyr::AttributeId id, Vyr::String8& text) const {
+      using Iterator = Vyr::String8::Iterator;
+      auto& demuxer = adapter_.requiredDemuxer();
+      Vyr::EntityId const entityId = adapter_.entityId();
+      Vyr::Ptr const flow = demuxer.flowIn(entityId);
+      if (!flow && size_ == 0) return true;
+
+      Iterator first;
+      try {
+         Iterator& pieces =
+               flow ? Vyr::NboAttrLog::vyrFlowInIterator<Iterator>(flow, id, false) : first;
+         if (size_ != 0) {
+            Vyr::ConnectionInSizeAnchor const anchor(source_, size_);
+            Vyr::Ptr<Vyr::Connection::In>(source_) >> pieces;
+         }
+         if (!pieces.isComplete()) {
+            if (!flow) Vyr::NboAttrLog::vyrFlowInIteratorIs(demuxer.flowInIs(entityId), id, first);
+            return false;
+         }
+         text = pieces.string();
+      } catch (Vyr::AttrLogRecordException const&) {
+         demuxer.flowInDel(entityId);  // what was pending can no longer be completed
+         throw;
+      }
+      if (flow) {
+         Vyr::NboAttrLog::vyrFlowInIteratorDel<Iterator>(flow, id);
+         demuxer.flowInDel(entityId);
+      }
+      return true;
+   }
+
+   void readSyncMode() const {
+      using SyncMode = Vyr::StreamAdapter::SyncMode;
+      SyncMode const mode = Vyr::StreamAdapter::SyncModeInstance(source_->nextU32());
+      Vyr::Ptr const entity(&adapter_.requiredEntity());
+      Vyr::EntityId const id = adapter_.entityId();
+
+      for (auto const& demuxer :
+           Vyr::globalNboAttrLogDemuxerManager().nboDemuxerIterator(adapter_)) {
+         Vyr::Ptr const namesake = demuxer->reactor(id);
+         if (!namesake || entity != namesake->vyrNotifierEntity() || !id.isOdd()) continue;
+         Vyr::ScopedSet const changing(namesake->vyr_bitSet(), Flag::syncChange);
+         namesake->syncModeIs(mode);
+      }
+      msgChannelModeIs(Mode::syncChanged);
+
+      auto const dir = Vyr::dynamicCast<Vyr::Dir>(entity->parent());
+      if (mode != SyncMode::synced || !dir) return;
+      adapter_.vyr_bitSet().clear(Flag::applyingWrite);
+      auto const entry = dir->entry(entity->name());
+      if (entry && entry->entity() == entity) entry->entryStateIs(Vyr::Dir::Entry::State::synced);
+   }
+
+   Vyr::EntityAdapter& adapter_;
+   Vyr::Ptr<In> const& source_;
+   In::Position body_;
+   std::size_t childIdOffset_ = 0;  // in the body, if an envelope has said so
+   unsigned size_;
+   bool isEcho_;
+};
+
+template <class T>
+class Reader : ReaderBase {
+ public:
+   // The arguments are those of handleAttrDeserialization().
+   static void read(StateAdapter<T>& adapter, Vyr::AttributeId id,
+                    Vyr::StreamAdapter::DeserializationOptions options, unsigned size,
+                    Vyr::Ptr<In> const& in) {
+      if (in) [[unlikely]] {
+         return Reader(adapter, in, size, true).dispatch(id, options, in);
+      }
+      auto const& out = adapter.nboAttrLogOut();
+      if (!out || !out->reverseLog()) return;
+
+      if (adapter.vyr_bitSet().has(Flag::applyingWrite)) [[unlikely]] {
+         Vyr::throwInternalException("entity reactor is already active");
+      }
+      Vyr::ScopedSet const applying(adapter.vyr_bitSet(), Flag::applyingWrite);
+      adapter.checkPeerMaySend(id);
+      Reader(adapter, out->reverseLog(), size, false).dispatch(id, options, in);
+   }
+
+ private:
+   using ReaderBase::ReaderBase;
+
+   StateAdapter<T>& adapter() const { return static_cast<StateAdapter<T>&>(adapter_); }
+
+   static bool isOwnedAttribute(Vyr::AttributeId id) {
+      return All<T>::any(
+            [&]<class A>() { return InstantiatingAttribute<A> && (id == A::id || id == -A::id); });
+   }
+
+   void dispatch(Vyr::AttributeId id, Vyr::StreamAdapter::DeserializationOptions options,
+                 Vyr::Ptr<In> const& in) {
+      constexpr Vyr::AttributeId envelope = Vyr::ReservedAttr::envelope;
+      if (ownsEntities<T> && (id == envelope || id == -envelope)) [[unlikely]] {
+         id = openEnvelope(id, isOwnedAttribute);
+      }
+      if (All<T>::visit(id, [&]<class A>() { readUpdate<A>(); })) [[likely]] {
+         return;
+      }
+      if (id == Vyr::ReservedAttr::syncMode) return readSyncMode();
+      if (!isOwnedAttribute(id)) adapter_.doBaseVyrNboAttrLogSaMsg(id, options, size_, in);
+      All<T>::visit(-id, [&]<class A>() {
+         if constexpr (InstantiatingAttribute<A>) readRemoval<A>();
+      });
+   }
+
+   template <class A, class Value>
+   void applyOrEcho(Value const& value) const {
+      if (isEcho_) [[unlikely]] {
+         A::on(adapter());
+      } else {
+         A::is(ownerOf<A>(adapter_), value);
+      }
+   }
+
+   template <ValueAttribute A>
+   void readUpdate() const {
+      using Value = typename A::Type;
+      if constexpr (std::is_enum_v<Value>) {
+         applyOrEcho<A>(readEnumeration<Value>());
+      } else if constexpr (std::is_arithmetic_v<Value>) {
+         applyOrEcho<A>(readField<Value>(*source_));
+      } else {
+         readString<A>();
+      }
+   }
+
+   // A number that only a newer peer knows is counted, and passed on as it is.
+   template <class E>
+   E readEnumeration() const {
+      unsigned const number = source_->nextU32();
+      try {
+         Vyr::Expect const expect(Vyr::Exception::Id::range);
+         return Enumeration<E>::instance(number);
+      } catch (Vyr::RangeException const&) {
+         adapter_.requiredDemuxer().unknownEnumsInc(1);
+         return static_cast<E>(number);
+      }
+   }
+
+   template <class A>
+   [[gnu::noinline]] void readString() const {
+      msgChannelModeIs(Mode::updated);
+      if (isEcho_) return A::on(static_cast<typename T::Notifiee&>(*adapter().relay()));
+      if (Vyr::String8 text; readStringPiece(A::id, text)) A::is(ownerOf<A>(adapter_), text);
+   }
+
+   template <ReferenceAttribute A>
+   [[gnu::noinline]] void readUpdate() const {
+      auto const target = source_->template nextEntity<typename A::Type>();
+      msgChannelModeIs(Mode::updated);
+      applyOrEcho<A>(target);
+   }
+
+   // The mutator's notification reaches this adapter's handler, which binds what it has created to
+   // the id in the record. Where it finds the child instead, and so notifies nobody, the reader
+   // calls the handler itself.
+   template <ChildAttribute A>
+   [[gnu::noinline]] void readUpdate() const {
+      auto const arguments = readArguments<typename A::Type>(*source_);
+      skipTo(childIdOffset_);
+      if (isEcho_) return A::on(adapter());
+
+      Vyr::Ptr const owner(&ownerOf<A>(adapter_));
+      Vyr::Ptr const demuxer(&adapter_.requiredDemuxer());
+      Vyr::EntityId const id = source_->peekEntityId();
+      demuxer->checkAnnouncement(id, owner.get(), A::field(*owner).get());
+
+      createAnchored<A>(*owner, arguments, id);
+      if (stillApplying() &&
+          demuxer->checkEphemeralEntityDeletion(A::get(*owner).get(), id, false)) {
+         A::del(*owner);
+         applyAgain();
+         create<A>(*owner, arguments);
+      }
+      if (stillApplying()) A::on(adapter());
+      msgChannelModeIs(Mode::updated);
+   }
+
+   template <CollectionAttribute A>
+   [[gnu::noinline]] void readUpdate() const {
+      auto const arguments = readArguments<typename A::Type>(*source_);
+      auto const& key = std::get<0>(arguments);
+      skipTo(childIdOffset_);
+      if (isEcho_) return A::on(adapter(), key);
+
+      Vyr::Ptr const owner(&ownerOf<A>(adapter_));
+      Vyr::Ptr const demuxer(&adapter_.requiredDemuxer());
+      Vyr::EntityId const id = source_->peekEntityId();
+      demuxer->checkAnnouncement(id, owner.get(), A::field(*owner).find(key));
+
+      // By a plain pointer: if it is deleted, it must die before the flag is set again.
+      auto* const current = A::get(*owner, key).get();
+      demuxer->checkEphemeralEntityDeletion(current, id, true);
+      Vyr::Ptr<typename A::Type> entry;
+      try {
+         Vyr::Expect const expect(Vyr::Exception::Id::nameInUse);
+         entry = createAnchored<A>(*owner, arguments, id);
+      } catch (Vyr::NameInUseException const&) {
+         if (!stillApplying()) throw;  // an observer's, after the entry was created
+         A::del(*owner, key);
+         applyAgain();
+         entry = create<A>(*owner, arguments);
+      }
+      if (stillApplying()) A::on(adapter(), key);
+      entry->vyrMarkedForDeletionIs(false);
+      msgChannelModeIs(Mode::updated);
+   }
+
+   template <class A>
+   static auto create(typename A::Owner& owner, auto const& arguments) {
+      return std::apply([&](auto const&... each) { return A::is(owner, each...); }, arguments);
+   }
+
+   template <class A>
+   static auto createAnchored(typename A::Owner& owner, auto const& arguments, Vyr::EntityId id) {
+      Vyr::MsgChannel::DeserializingEidAnchor const anchor(id, &owner);
+      return create<A>(owner, arguments);
+   }
+
+   template <InstantiatingAttribute A>
+   void readRemoval() const {
+      auto const remove = [&](auto const&... key) {
+         if (isEcho_) {
+            A::on(adapter(), key...);
+         } else {
+            A::del(ownerOf<A>(adapter_), key...);
+         }
+      };
+      if constexpr (CollectionAttribute<A>) {
+         remove(readField<typename A::Key>(*source_));
+      } else {
+         remove();
+      }
+   }
+};
+
+}  // namespace kit

@@ -73,19 +73,22 @@ class SnapshotIterator {
    template <class Predicate>
    SnapshotIterator(ListRaw<T> const& list, Predicate wanted) {
       if (list.count() > inlineCapacity) [[unlikely]] {
-         overflow_ = std::make_unique<Slot[]>(list.count());
-         current_ = overflow_.get();
+         current_ = overflow_ = new Slot[list.count()];
       }
       Slot* end = current_;
       for (T* each = list.head(); each; each = list.next(*each)) {
-         if (wanted(*each)) std::construct_at(&(end++)->entry, each);
+         if (wanted(*each)) [[likely]] {
+            std::construct_at(&(end++)->entry, each);
+         }
       }
       end_ = end;
    }
    SnapshotIterator(SnapshotIterator const&) = delete;
    SnapshotIterator& operator=(SnapshotIterator const&) = delete;
-   ~SnapshotIterator() {
+   // Always inline: a call here is a good part of what a change with one notifiee costs.
+   [[gnu::always_inline]] ~SnapshotIterator() {
       while (current_ != end_) release();
+      delete[] overflow_;
    }
 
    explicit operator bool() const { return current_ != end_; }
@@ -93,9 +96,8 @@ class SnapshotIterator {
    T* operator->() const { return current_->entry.get(); }
 
    SnapshotIterator& operator++() {
-      do {
-         release();
-      } while (current_ != end_ && current_->entry.abandoned());
+      release();
+      while (__builtin_expect(current_ != end_ && current_->entry.abandoned(), false)) release();
       return *this;
    }
 
@@ -111,7 +113,7 @@ class SnapshotIterator {
    void release() { std::destroy_at(&(current_++)->entry); }
 
    Slot inline_[inlineCapacity];
-   std::unique_ptr<Slot[]> overflow_;
+   Slot* overflow_ = nullptr;
    Slot* current_ = inline_;
    Slot* end_;
 };

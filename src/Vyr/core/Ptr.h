@@ -95,17 +95,15 @@ class VYR_API Borrowed {
    Borrowed(Borrowed const&) = delete;
    Borrowed& operator=(Borrowed const&) = delete;
    ~Borrowed() {
-      if (owned_) [[likely]] {
-         object_->deleteRef();
-      } else if (object_) {
-         object_->dropRef();
+      if (object_ && object_->dropRef() == 0) [[unlikely]] {
+         if (owned_) static_cast<PtrInterface const*>(object_)->handleZeroRef();
       }
    }
 
    T* get() const { return object_; }
    T* operator->() const { return object_; }
-   // Whether everyone who owned the object has let go of it since.
-   bool abandoned() const { return owned_ && object_->references() == 1; }
+   // Whether everyone who owned the object has let go of it since. Not for null.
+   bool abandoned() const { return object_->references() == 1 && owned_; }
 
  private:
    T* object_;

@@ -9,6 +9,8 @@
 
 namespace Vyr {
 
+template <class T>
+class VYR_API Borrowed;
 class VyrType;
 class WeakLink;
 
@@ -104,6 +106,8 @@ class VYR_API PtrInterface : public VFPtrInterface {
 
  private:
    friend class WeakLink;
+   template <class T>
+   friend class Borrowed;
 
    static constexpr std::uint32_t countMask = 0x5fffffff;
    static constexpr std::uint32_t activeBit = 1U << 29;

@@ -41,7 +41,10 @@ void withAttributes(Vyr::Entity& entity, Visitor visitor) {
 
 class Description {
  public:
-   explicit Description(Vyr::Entity& root) : root_(root) { add(root); }
+   explicit Description(Vyr::Entity& root, bool withOutside = true)
+         : root_(root), withOutside_(withOutside) {
+      add(root);
+   }
 
    std::string const& text() const { return text_; }
 
@@ -98,12 +101,14 @@ class Description {
          text_ += inside + " ";
          return;
       }
+      if (!withOutside_) return;
       auto const [known, isNew] = outside_.emplace(&target, outside_.size());
       text_ += "outside" + std::to_string(known->second) + " ";
       if (isNew) add(target);
    }
 
    Vyr::Entity& root_;
+   bool withOutside_;
    std::map<Vyr::Entity*, std::size_t> outside_;
    std::string text_;
 };

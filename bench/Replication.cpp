@@ -1,0 +1,264 @@
+// Replication between two processes over a Unix socket, against the record floor: fixed 24-byte
+// records, copied into a 64 KiB buffer, sent, and applied through the call floor's setter.
+//
+// Each time runs from the writer's first change until it hears that the reader has had the last.
+#include <Ostrel/Ostrel.h>
+#include <Vyr/Link.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "CallFloor.h"
+#include "HeapMeter.h"
+#include "Targets.h"
+#include "support/Observers.h"
+
+namespace bench {
+namespace {
+
+using namespace Inventory::PhyBcm;
+using Role = Vyr::Link::Role;
+
+constexpr std::size_t bufferBytes = 64 * 1024;
+constexpr std::size_t subjects = 1000;
+constexpr std::size_t roundsPerBatch = 200;
+constexpr std::size_t changesPerBatch = subjects * roundsPerBatch;
+
+class Socket {
+ public:
+   explicit Socket(int descriptor) : descriptor_(descriptor) {}
+   Socket(Socket const&) = delete;
+   ~Socket() { close(descriptor_); }
+
+   void send(std::span<std::byte const> bytes) const {
+      if (write(descriptor_, bytes.data(), bytes.size()) != std::ssize(bytes)) std::abort();
+   }
+   // Empty once the peer has hung up.
+   std::span<std::byte> receive(std::span<std::byte> buffer) const {
+      return buffer.first(std::max<ssize_t>(0, read(descriptor_, buffer.data(), buffer.size())));
+   }
+
+   void sendAll(Vyr::Link& link) const {
+      for (auto bytes = link.outgoing(); !bytes.empty(); bytes = link.outgoing()) {
+         send(bytes);
+         link.sent(bytes.size());
+      }
+   }
+   // False if the peer hangs up first.
+   bool receiveUntil(Vyr::Link& link, auto done) const {
+      static std::byte buffer[bufferBytes];
+      while (!done()) {
+         auto const bytes = receive(buffer);
+         if (bytes.empty()) return false;
+         link.receive(bytes);
+      }
+      return true;
+   }
+
+   void acknowledge(double figure = 0) const { send(std::as_bytes(std::span(&figure, 1))); }
+   double acknowledgement() const {
+      double figure = 0;
+      if (receive(std::as_writable_bytes(std::span(&figure, 1))).empty()) std::abort();
+      return figure;
+   }
+
+ private:
+   int descriptor_;
+};
+
+// Runs `reader` in a child process and `writer` in this one, each with its end of a socket.
+void betweenProcesses(auto reader, auto writer) {
+   int ends[2];
+   if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) std::abort();
+   pid_t const child = fork();
+   close(ends[child == 0 ? 0 : 1]);
+   if (child == 0) {
+      reader(Socket(ends[1]));
+      _exit(0);
+   }
+   writer(Socket(ends[0]));
+   waitpid(child, nullptr, 0);
+}
+
+// Makes the iteration's time that of `work`, and returns what that returns.
+double timed(benchmark::State& state, auto work) {
+   auto const start = std::chrono::steady_clock::now();
+   double const result = work();
+   state.SetIterationTime(
+         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+   return result;
+}
+
+Vyr::Ptr<PhyBcmDir> filledDirectory(std::size_t count) {
+   auto dir = phyBcmDirFactory("linecard1");
+   for (std::size_t index = 0; index < count; ++index) {
+      auto const phy =
+            dir->phyIs(Vyr::format("phy%zu", index), Hardware::Mdio::PortAddr(index % 32));
+      phy->laneIs(1);
+      phy->lineSideSerdesConfigIs()->preEmphasisIs(12);
+      phy->systemSideSerdesConfigIs()->serdesIdIs(2);
+   }
+   return dir;
+}
+
+void recordFloor(benchmark::State& state) {
+   struct Record {
+      std::uint64_t subject;
+      std::uint64_t attribute;
+      std::uint64_t value;
+   };
+   static_assert(sizeof(Record) == 24);
+   static std::byte buffer[bufferBytes];
+
+   auto const reader = [](Socket const& socket) {
+      struct Counter : FloorObserver {
+         void onValue() override { ++*heard; }
+         std::size_t* heard = nullptr;
+      };
+      std::size_t heard = 0;
+      std::vector<Counter> observers(subjects);
+      std::vector<FloorSubject> replicas(subjects);
+      for (std::size_t index = 0; index < subjects; ++index) {
+         observers[index].heard = &heard;
+         replicas[index].observers.push_back(&observers[index]);
+      }
+      for (std::size_t held = 0;
+           std::size_t const got = socket.receive(std::span(buffer).subspan(held)).size();) {
+         std::size_t at = 0;
+         for (held += got; held - at >= sizeof(Record); at += sizeof(Record)) {
+            Record record;
+            std::memcpy(&record, buffer + at, sizeof record);
+            replicas[record.subject].valueIs(static_cast<unsigned char>(record.value));
+         }
+         std::memmove(buffer, buffer + at, held -= at);
+         if (heard == changesPerBatch) heard = 0, socket.acknowledge();
+      }
+   };
+   betweenProcesses(reader, [&](Socket const& socket) {
+      unsigned char value = 0;
+      for (auto _ : state) {
+         timed(state, [&] {
+            std::size_t used = 0;
+            for (std::size_t round = 0; round < roundsPerBatch; ++round) {
+               ++value;
+               for (std::size_t subject = 0; subject < subjects; ++subject) {
+                  if (used + sizeof(Record) > bufferBytes)
+                     socket.send({buffer, std::exchange(used, 0)});
+                  Record const record{subject, 642, value};
+                  std::memcpy(buffer + used, &record, sizeof record);
+                  used += sizeof record;
+               }
+            }
+            socket.send({buffer, used});
+            return socket.acknowledgement();
+         });
+      }
+   });
+}
+
+// The reader answers only when its observers have heard every change, so none can have been merged.
+void replicateChanges(benchmark::State& state) {
+   auto const reader = [](Socket const& socket) {
+      struct Counter : PhyBcm::Notifiee {
+         explicit Counter(std::size_t* heard) : heard(heard) {}
+         void onLane() override { ++*heard; }
+         std::size_t* heard;
+      };
+      auto const link = Vyr::Link::create(Role::reader);
+      socket.receiveUntil(*link, [&] { return link->synced(); });
+      std::size_t heard = 0;
+      std::vector<Vyr::Ptr<Counter>> observers;
+      auto const dir = Vyr::dynamicCast<PhyBcmDir>(link->root("linecard1"));
+      for (auto const& phy : dir->phy())
+         observers.push_back(support::observe<Counter>(phy, &heard));
+      socket.acknowledge();
+
+      HeapMeter const heap;
+      while (socket.receiveUntil(*link, [&] { return heard == changesPerBatch; })) {
+         heard = 0;
+         socket.acknowledge(heap.allocations());
+      }
+   };
+   betweenProcesses(reader, [&](Socket const& socket) {
+      auto const dir = filledDirectory(subjects);
+      std::vector<Vyr::Ptr<PhyBcm>> const phys(dir->phy().begin(), dir->phy().end());
+      auto const link = Vyr::Link::create(Role::writer);
+      link->publish(dir);
+      socket.sendAll(*link);
+      socket.acknowledgement();
+
+      unsigned char lane = 1;
+      double allocations = 0;
+      HeapMeter const heap;
+      for (auto _ : state) {
+         allocations = timed(state, [&] {
+            for (std::size_t round = 0; round < roundsPerBatch; ++round) {
+               ++lane;
+               for (auto const& phy : phys) phy->laneIs(lane);
+               if (round % 2 == 1) socket.sendAll(*link);  // two rounds nearly fill the buffer
+            }
+            double const atReader = socket.acknowledgement();
+            return atReader + heap.allocations();
+         });
+      }
+      state.counters["allocations"] = allocations;
+   });
+}
+
+void firstCopy(benchmark::State& state) {
+   auto const reader = [](Socket const& socket) {
+      for (;;) {
+         auto link = Vyr::Link::create(Role::reader);
+         if (!socket.receiveUntil(*link, [&] { return link->synced(); })) return;
+         socket.acknowledge(Vyr::dynamicCast<PhyBcmDir>(link->root("linecard1"))->phy().size());
+         link = nullptr;
+         socket.acknowledge();
+      }
+   };
+   betweenProcesses(reader, [&](Socket const& socket) {
+      auto const count = static_cast<double>(state.range(0));
+      auto const dir = filledDirectory(state.range(0));
+      for (auto _ : state) {
+         HeapMeter const heap;
+         auto const link = Vyr::Link::create(Role::writer);
+         double const arrived = timed(state, [&] {
+            link->publish(dir);
+            socket.sendAll(*link);
+            return socket.acknowledgement();
+         });
+         if (arrived != count) state.SkipWithError("the copy is not whole");
+         state.counters["bytesPerPhy"] = heap.bytes() / count;
+         socket.acknowledgement();  // the reader has freed its copy
+      }
+   });
+}
+
+BENCHMARK(recordFloor)->UseManualTime();
+BENCHMARK(replicateChanges)->UseManualTime();
+BENCHMARK(firstCopy)->Arg(1'000)->Arg(10'000)->Arg(100'000)->UseManualTime();
+
+double perPhy(Results const& results, int count) {
+   return results.time("firstCopy/" + std::to_string(count)) / count;
+}
+
+Target const changeSpeed("one byte changed, setter to the reader's observer", 3, "record floors",
+                         ratio("replicateChanges", "recordFloor"));
+Target const changeAllocations("the same, in both processes", 0, "allocations",
+                               counter("replicateChanges", "allocations"));
+Target const copySpeed("first copy of 10,000 PHYs, per PHY", 350, "record floors",
+                       [](Results const& results) {
+                          return perPhy(results, 10'000) /
+                                 (results.time("recordFloor") / changesPerBatch);
+                       });
+Target const copyScaling("first copy per PHY, 100,000 against 1,000", 2, "times",
+                         [](Results const& results) {
+                            return perPhy(results, 100'000) / perPhy(results, 1'000);
+                         });
+Target const linkHeap("heap that a link adds to a PHY at the writer", 2048, "bytes",
+                      counter("firstCopy/10000", "bytesPerPhy"));
+
+}  // namespace
+}  // namespace bench

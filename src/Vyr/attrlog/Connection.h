@@ -29,7 +29,7 @@ class VYR_API Out : public PtrInterface {
    void sent(std::size_t bytes);
 
    // Extends the draft, and returns the new bytes for the caller to fill.
-   std::byte* extend(std::size_t bytes) {
+   VYR_INLINE std::byte* extend(std::size_t bytes) {
       if (static_cast<std::size_t>(end_ - drafted_) < bytes) [[unlikely]] {
          grow(bytes);
       }
@@ -77,13 +77,13 @@ class VYR_API In : public PtrInterface {
    void readPositionIs(Position position) { position_ = position; }
 
    // Skips.
-   void nextBytes(std::size_t count) {
+   VYR_INLINE void nextBytes(std::size_t count) {
       if (count > readable()) [[unlikely]] {
          throwTruncated();
       }
       position_ += count;
    }
-   void read(void* destination, std::size_t count) {
+   VYR_INLINE void read(void* destination, std::size_t count) {
       nextBytes(count);
       peek(position_ - count, destination, count);
    }
@@ -95,13 +95,23 @@ class VYR_API In : public PtrInterface {
  protected:
    In();
 
-   void peek(Position position, void* destination, std::size_t count) const {
+   VYR_INLINE void peek(Position position, void* destination, std::size_t count) const {
       std::size_t const offset = position & (ringBytes_ - 1);
       if (offset + count <= ringBytes_) [[likely]] {
          std::memcpy(destination, &ring_[offset], count);
       } else {
          peekAroundEnd(offset, static_cast<std::byte*>(destination), count);
       }
+   }
+
+   // The bytes where they lie; or, if they wrap around, a copy of them in `spare`.
+   VYR_INLINE std::byte const* view(Position position, std::span<std::byte> spare) const {
+      std::size_t const offset = position & (ringBytes_ - 1);
+      if (offset + spare.size() <= ringBytes_) [[likely]] {
+         return &ring_[offset];
+      }
+      peekAroundEnd(offset, spare.data(), spare.size());
+      return spare.data();
    }
 
    // needed_ <= position_ <= limit_ <= received_
@@ -149,7 +159,7 @@ class VYR_API In : public Connection::In {
    String8 nextString();
 
    template <std::unsigned_integral Number>
-   Number next() {
+   VYR_INLINE Number next() {
       Number number;
       read(&number, sizeof number);
       return NboAttrLog::swapNetworkOrder(number);

@@ -35,13 +35,13 @@ Demuxer::Demuxer(Ptr<Out> out, IdRange range, Vyr_BitSet adapterFlags, ErrorHand
 Demuxer::~Demuxer() {
    out_->reverseLog()->demuxer_ = nullptr;
    while (!queue_.empty()) queue_.remove(*queue_.front());
-   for (auto const& adapter : reactors_) {
-      adapter->hasNotificationActiveIs(false);
-      adapter->entityIdInitializedIs(false);
-      adapter->demuxer_ = nullptr;
-   }
+   reactors_.forEach([](StreamAdapter& adapter) {
+      adapter.hasNotificationActiveIs(false);
+      adapter.entityIdInitializedIs(false);
+      adapter.demuxer_ = nullptr;
+   });
    state_ = State::closed;
-   reactors_.emptyAllBuckets();
+   reactors_.clear();
 }
 
 void Demuxer::report(std::exception_ptr const& error) noexcept {
@@ -67,10 +67,6 @@ void Demuxer::report(std::exception_ptr const& error) noexcept {
 
 // Adapters and ids.
 
-Demuxer::Adapter* Demuxer::reactor(EntityId const& id) const {
-   return static_cast<Adapter*>(reactors_.find(id));
-}
-
 Ptr<Demuxer::Adapter> Demuxer::attach(Entity& entity) {
    return entity.vyrNboAttrLogSaIs(adapterFlags_, StreamAdapter::formatVersion, out_, nullptr);
 }
@@ -85,7 +81,7 @@ void Demuxer::reactorIs(EntityId const& id, StreamAdapter& adapter) {
       displaced_ = std::move(loser);
    }
    adapter.entityIdIs(id);
-   reactors_.insert(adapter);
+   reactors_.insert(id, adapter);
    adapter.entityIdInitializedIs(true);
 }
 
@@ -123,7 +119,7 @@ void Demuxer::rootIs(StreamAdapter& adapter) { adapter.isRoot_ = true; }
 // Receiving.
 
 Ptr<Entity> Demuxer::target(EntityId const& id) const {
-   if (Adapter* const adapter = reactor(id)) return adapter->vyrNotifierEntity();
+   if (StreamAdapter* const adapter = reactor(id)) return adapter->vyrNotifierEntity();
    if (answering_) return nullptr;
    if (isOwn(id) && id < nextId_) throw FreedEntityException("the target has been freed");
    refuse(id, "is unknown");
@@ -142,7 +138,7 @@ bool Demuxer::isUnderRoot(Entity const& entity) const {
 void Demuxer::checkAnnouncement(EntityId const& id, Entity const* parent,
                                 Entity const* current) const {
    if (id.isReserved()) refuse(id, "is reserved");
-   Adapter const* const adapter = reactor(id);
+   StreamAdapter const* const adapter = reactor(id);
    if (!adapter && isOwn(id)) refuse(id, "is not the peer's to issue");
    Entity const* const holder = adapter ? adapter->vyrNotifierEntity() : nullptr;
    if (!holder || holder == current) return;

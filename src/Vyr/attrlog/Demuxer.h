@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Vyr/attrlog/FlowIn.h"
+#include "Vyr/attrlog/ReactorTable.h"
 #include "Vyr/attrlog/StreamAdapter.h"
-#include "Vyr/core/HashMap.h"
 
 namespace Vyr {
 namespace NboAttrLog {
@@ -44,7 +44,7 @@ class VYR_API Demuxer : public PtrInterface {
    // Adapters and ids.
 
    // Null for an unknown id. The demultiplexer keeps the reference.
-   Adapter* reactor(EntityId const& id) const;
+   StreamAdapter* reactor(EntityId const& id) const { return reactors_.find(id); }
    std::size_t reactors() const { return reactors_.size(); }
    // Owns the adapter under this id, and no longer under any other. Whoever had the id loses it.
    void reactorIs(EntityId const& id, StreamAdapter& adapter);
@@ -118,7 +118,7 @@ class VYR_API Demuxer : public PtrInterface {
    State state_ = State::fresh;
    FlushQueue queue_;
    std::map<EntityId, Ptr<FlowIn>> flowIns_;
-   HashMap<StreamAdapter, EntityId> reactors_;
+   ReactorTable reactors_;
    Ptr<Out> out_;
    Vyr_BitSet adapterFlags_;
    ErrorHandler onError_;

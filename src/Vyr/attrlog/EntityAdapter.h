@@ -58,7 +58,7 @@ class VYR_API Entity::VyrNboAttrLogSa : public StreamAdapter {
    }
 
    // Whether an inbound flow is making the present change of this attribute.
-   bool handlingFlowInFor(AttributeId id) const {
+   VYR_INLINE bool handlingFlowInFor(AttributeId id) const {
       NboAttrLog::FlowIn const* const flow =
             demuxer_.get() ? demuxer_.get()->flowIn(entityId()) : nullptr;
       return flow && flow->applying() && flow->aid() == id;
@@ -68,7 +68,7 @@ class VYR_API Entity::VyrNboAttrLogSa : public StreamAdapter {
    // which to mark it. Outside a flush nothing overtakes what any adapter of the connection already
    // owes, or a busy entity could keep the buffer full for good. The caller's view of the buffer is
    // not needed.
-   bool prepareImmediateTransmission(AttributeId id, bool /*bufferIsShort*/) {
+   VYR_INLINE bool prepareImmediateTransmission(AttributeId id, bool /*bufferIsShort*/) {
       if (vyr_bitSet().has(Flag::flushing)) return true;
       Demuxer const* const demuxer = demuxer_.get();
       if (continueFlowOut() && (!demuxer || demuxer->owesNothing())) [[likely]] {
@@ -86,7 +86,7 @@ class VYR_API Entity::VyrNboAttrLogSa : public StreamAdapter {
       return vyr_bitSet().has(Flag::peerReadOnly) && !readOnlyRemoteOk(id) &&
              !convertedToWritable(false);
    }
-   void checkPeerMaySend(AttributeId id) {
+   VYR_INLINE void checkPeerMaySend(AttributeId id) {
       if (refusesFromPeer(id)) [[unlikely]] {
          throwReadOnlyPeer(entityName(), *requiredOutput());
       }

@@ -40,7 +40,7 @@ Ptr<EntityAdapter> Entity::vyrNboAttrLogSa(Ptr<Out const> const& out) {
          found = &each;
       } else if (demuxer && each.entityId().isOdd()) {
          // The same id may stand for this entity on that connection too.
-         EntityAdapter* const namesake = demuxer->reactor(each.entityId());
+         auto* const namesake = static_cast<EntityAdapter*>(demuxer->reactor(each.entityId()));
          if (namesake && namesake->vyrNotifierEntity() == this) found = namesake;
       }
       return found || !demuxer;

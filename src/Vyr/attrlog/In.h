@@ -13,7 +13,7 @@ class VYR_API In : public ByteConnection::In {
  public:
    // Drops the rest of the present record and makes the body of the next one readable. Returns
    // false if that has not arrived whole. Throws AttrLogFramingException if it is no record.
-   bool nextRecord(MsgHeader& header);
+   VYR_INLINE bool nextRecord(MsgHeader& header);
 
    EntityId nextEntityId() { return EntityId(next<std::uint64_t>()); }
    EntityId peekEntityId() {
@@ -49,14 +49,13 @@ class VYR_API In : public ByteConnection::In {
    bool carriesMsgChannels_ = false;
 };
 
-inline bool In::nextRecord(MsgHeader& header) {
+VYR_INLINE bool In::nextRecord(MsgHeader& header) {
    using Token = Connection::Out::TransactToken;
    needed_ = position_ = limit_ = recordEnd_;
    if (received_ - needed_ < framingBytes) return false;
 
    std::byte front[lengthBytes + headerBytes + tokenBytes];
-   peek(needed_, front, sizeof front);
-   std::byte const* at = front;
+   std::byte const* at = view(needed_, front);
    auto const length = load<std::uint32_t>(at);
    header.entityId = EntityId(load<std::uint64_t>(at));
    header.attributeId = static_cast<AttributeId>(load<std::uint32_t>(at));

@@ -225,7 +225,8 @@ void Endpoint::receiveRecords() {
 }
 
 void Endpoint::receiveRecord(MsgHeader const& header) {
-   Ptr<EntityAdapter> const adapter = demuxer_->reactor(header.entityId);
+   Ptr<EntityAdapter> const adapter =
+         static_cast<EntityAdapter*>(demuxer_->reactor(header.entityId));
    if (!adapter) [[unlikely]] {
       if (header.entityId == EntityId::orphanHeader() &&
           header.attributeId == ReservedAttr::orphan) {

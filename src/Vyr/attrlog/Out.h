@@ -30,13 +30,7 @@ class VYR_API Out : public Connection::Out {
    void nextHeaderIs(MsgHeader const& header) {
       discardDraft();
       section_ = noSection;
-      std::byte* at = extend(lengthBytes + headerBytes) + lengthBytes;
-      store(at, header.entityId.value());
-      store(at, static_cast<std::uint32_t>(header.attributeId));
-      store(at, header.isEncoded);
-      store(at, header.fixedSize);
-      store(at, header.marker);
-      store(at, header.reserved);
+      storeFront(extend(lengthBytes + headerBytes), 0, header);
    }
 
    // Ends the present section, if any. What is written next belongs to the new one.
@@ -58,8 +52,32 @@ class VYR_API Out : public Connection::Out {
       bytes.copy(reinterpret_cast<char*>(extend(bytes.size())), bytes.size());
    }
 
+   // A whole record whose body is these numbers, in one step.
+   template <std::integral... Numbers>
+   VYR_INLINE void writeWhole(MsgHeader const& header, Numbers... numbers) {
+      constexpr std::uint32_t length = (0 + ... + sizeof(Numbers));
+      discardDraft();
+      std::byte* at = storeFront(extend(framingBytes + length), length, header);
+      store(at, static_cast<std::uint8_t>(TransactToken::begin));
+      (store(at, asUnsigned(numbers)), ...);
+      store(at, static_cast<std::uint8_t>(TransactToken::end));
+      commitDraft();
+   }
+
  private:
    static constexpr std::size_t noSection = 0;
+
+   VYR_INLINE static std::byte* storeFront(std::byte* at, std::uint32_t length,
+                                           MsgHeader const& header) {
+      store(at, length);
+      store(at, header.entityId.value());
+      store(at, asUnsigned(header.attributeId));
+      store(at, header.isEncoded);
+      store(at, header.fixedSize);
+      store(at, header.marker);
+      store(at, header.reserved);
+      return at;
+   }
 
    [[noreturn]] void throwBadRecord();
    void endSection();
@@ -86,11 +104,7 @@ inline Ptr<Out> const& operator<<(Ptr<Out> const& out, Out::TransactToken token)
 // Any bool or integer, in its own width.
 template <std::integral Number>
 Ptr<Out> const& operator<<(Ptr<Out> const& out, Number number) {
-   if constexpr (std::same_as<Number, bool>) {
-      out->write(static_cast<std::uint8_t>(number));
-   } else {
-      out->write(static_cast<std::make_unsigned_t<Number>>(number));
-   }
+   out->write(asUnsigned(number));
    return out;
 }
 
@@ -108,9 +122,13 @@ inline Ptr<Out> const& operator<<(Ptr<Out> const& out, TypeId const& type) {
 
 // A whole record.
 template <class... Fields>
-void writeRecord(Ptr<Out> const& out, MsgHeader const& header, Fields const&... fields) {
-   out->nextHeaderIs(header);
-   ((out << Out::TransactToken::begin) << ... << fields) << Out::TransactToken::end;
+VYR_INLINE void writeRecord(Ptr<Out> const& out, MsgHeader const& header, Fields const&... fields) {
+   if constexpr ((std::integral<Fields> && ...)) {
+      out->writeWhole(header, fields...);
+   } else {
+      out->nextHeaderIs(header);
+      ((out << Out::TransactToken::begin) << ... << fields) << Out::TransactToken::end;
+   }
 }
 
 }  // namespace Vyr::NboAttrLog

@@ -31,7 +31,6 @@ class VYR_API EntityId {
    // An odd id stands by itself; an even one means something only below its parent's.
    constexpr bool isOdd() const { return value_ % 2 != 0; }
 
-   constexpr std::uint32_t hash() const { return (lowWord() >> 1) ^ highWord(); }
    constexpr auto operator<=>(EntityId const&) const = default;
 
  private:
@@ -126,16 +125,23 @@ constexpr Number swapNetworkOrder(Number number) {
    }
 }
 
+// The same bits, as they go on the wire.
+template <std::integral Number>
+constexpr auto asUnsigned(Number number) {
+   using Signless = std::conditional_t<std::same_as<Number, bool>, std::uint8_t, Number>;
+   return static_cast<std::make_unsigned_t<Signless>>(number);
+}
+
 // Both move `at` behind the number.
 template <std::unsigned_integral Number>
-void store(std::byte*& at, Number number) {
+VYR_INLINE void store(std::byte*& at, Number number) {
    number = swapNetworkOrder(number);
    std::memcpy(at, &number, sizeof number);
    at += sizeof number;
 }
 
 template <std::unsigned_integral Number>
-Number load(std::byte const*& at) {
+VYR_INLINE Number load(std::byte const*& at) {
    Number number;
    std::memcpy(&number, at, sizeof number);
    at += sizeof number;

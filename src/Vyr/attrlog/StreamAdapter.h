@@ -123,11 +123,6 @@ class VYR_API StreamAdapter : public PtrInterface::NotifieeConst {
    [[noreturn]] void doBaseVyrNboAttrLogSaMsg(AttributeId id, DeserializationOptions options,
                                               unsigned int size, Ptr<In> const& in) const;
 
-   // For the demultiplexer's map.
-   EntityId fwkKey() const { return entityId_; }
-   StreamAdapter* fwkHmNext() const { return next_.get(); }
-   void fwkHmNextIs(StreamAdapter* next) { next_ = next; }
-
  protected:
    // `out` and `owner`, a message-channel entry, may be null. Throws RangeException unless `value`
    // is formatVersion.
@@ -143,7 +138,7 @@ class VYR_API StreamAdapter : public PtrInterface::NotifieeConst {
    friend class NboAttrLog::FlushQueue;
 
    EntityId entityId_;
-   Ptr<StreamAdapter> next_;
+
    Ptr<Out> out_;
    Ptr<NboAttrLog::FlowOut> flowOut_;
    NboAttrLog::FlushQueue::Place place_;

@@ -12,19 +12,33 @@
 namespace Vyr {
 namespace detail {
 
-// Out of line, so that a change which nobody observes sets up no stack frame.
+template <class Declarer, class Hook>
+VYR_INLINE void callHook(Entity::NotifieeConst& notifiee, AttributeId id, Hook const& hook) {
+   try {
+      Expect const expect(Exception::Id::any);
+      hook(static_cast<typename Declarer::NotifieeConst&>(notifiee));
+   } catch (...) {
+      notifiee.onNotificationException(id);
+   }
+}
+
+// These two are out of line, so that a change which nobody observes sets up no stack frame.
+
+template <class Declarer, class Hook>
+[[gnu::noinline]] void callOnlyNotifiee(Entity const& entity, AttributeId id, Hook hook) {
+   Entity::NotifieeConst& only = *entity.notifiees().head();
+   if (!only.vyrObservesLevel(Declarer::level)) return;
+   Borrowed const snapshot(&only);
+   callHook<Declarer>(only, id, hook);
+}
+
 template <class Declarer, class Hook>
 [[gnu::noinline]] void walkNotifiees(Entity const& entity, AttributeId id, Hook hook) {
    auto const hasHook = [](Entity::NotifieeConst const& each) {
       return each.vyrObservesLevel(Declarer::level);
    };
    for (SnapshotIterator each(entity.notifiees(), hasHook); each; ++each) {
-      try {
-         Expect const expect(Exception::Id::any);
-         hook(static_cast<typename Declarer::NotifieeConst&>(*each));
-      } catch (...) {
-         each->onNotificationException(id);
-      }
+      callHook<Declarer>(*each, id, hook);
    }
 }
 
@@ -37,6 +51,8 @@ void notify(Declarer const& entity, AttributeId id, Hook hook) {
    if (entity.notifiees().count() == 0) [[likely]] {
       return;
    }
+   if (entity.notifiees().count() == 1)
+      return detail::callOnlyNotifiee<Declarer>(entity, id, std::move(hook));
    detail::walkNotifiees<Declarer>(entity, id, std::move(hook));
 }
 

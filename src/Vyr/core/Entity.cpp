@@ -95,7 +95,8 @@ void Entity::NotifieeConst::isRegisteredNotifieeIs(bool registered) const {
 }
 
 void Entity::NotifieeConst::notifierIs(Ptr<PtrInterface const> const& notifier) {
-   auto const* next = dynamic_cast<Entity const*>(notifier.get());
+   if (notifier == vyrRawNotifier()) return;
+   Entity const* next = notifier ? notifier->vyrAsEntity() : nullptr;
    int const levels = next ? vyrLevelsObserved(*next) : 0;
    if (levels == 0) next = nullptr;
    if (next == entity()) return;

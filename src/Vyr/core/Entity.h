@@ -47,6 +47,7 @@ class VYR_API Entity : public PtrInterface {
    void zeroReferencesIs(bool zero) override;
    VyrType const* fwkType() const override;
    ~Entity() override;
+   Entity const* vyrAsEntity() const final { return this; }
 
    virtual Name name() const { return name_; }
    // The parent owns the child, not the other way round: null once the parent is gone.

@@ -86,7 +86,7 @@ class SnapshotIterator {
    SnapshotIterator(SnapshotIterator const&) = delete;
    SnapshotIterator& operator=(SnapshotIterator const&) = delete;
    // Always inline: a call here is a good part of what a change with one notifiee costs.
-   [[gnu::always_inline]] ~SnapshotIterator() {
+   VYR_INLINE ~SnapshotIterator() {
       while (current_ != end_) release();
       delete[] overflow_;
    }

@@ -26,7 +26,7 @@ void NotifieeConst::vyr_bitSetIs(Vyr_BitSet flags) { flags_ = flags; }
 void NotifieeConst::vyrDoZombieReactors(bool zombie) { vyrMarkedForDeletionIs(zombie); }
 
 Name NotifieeConst::name() const {
-   auto const* entity = dynamic_cast<Entity const*>(notifier_.get());
+   Entity const* const entity = notifier_.get() ? notifier_.get()->vyrAsEntity() : nullptr;
    return entity ? entity->name() : Name();
 }
 

@@ -11,6 +11,7 @@ namespace Vyr {
 
 template <class T>
 class VYR_API Borrowed;
+class Entity;
 class VyrType;
 class WeakLink;
 
@@ -33,13 +34,13 @@ class VYR_API ReferenceWord {
    std::uint32_t value() const { return std::atomic_ref(word_).load(std::memory_order_relaxed); }
 
    // Both return the new value.
-   std::uint32_t increment() const {
+   VYR_INLINE std::uint32_t increment() const {
       if (VFPtrInterface::enableThreadSafePointers) [[unlikely]] {
          return std::atomic_ref(word_).fetch_add(1, std::memory_order_relaxed) + 1;
       }
       return ++word_;
    }
-   std::uint32_t decrement() const {
+   VYR_INLINE std::uint32_t decrement() const {
       if (VFPtrInterface::enableThreadSafePointers) [[unlikely]] {
          return std::atomic_ref(word_).fetch_sub(1, std::memory_order_acq_rel) - 1;
       }
@@ -79,6 +80,9 @@ class VYR_API PtrInterface : public VFPtrInterface {
       if (weakLinks_) clearWeakLinks();
    }
 
+   // Null unless this is an entity. It spares attaching a dynamic cast through every level.
+   virtual Entity const* vyrAsEntity() const { return nullptr; }
+
    static VyrType* _fwkType();
 
    std::uint32_t references() const { return word_.value() & countMask; }
@@ -91,9 +95,9 @@ class VYR_API PtrInterface : public VFPtrInterface {
 
    // For the pointer classes. newRef() and dropRef() return the new count; dropRef() never
    // disposes of the object.
-   std::uint32_t newRef() const { return word_.increment() & countMask; }
-   std::uint32_t dropRef() const { return word_.decrement() & countMask; }
-   void deleteRef() const noexcept {
+   VYR_INLINE std::uint32_t newRef() const { return word_.increment() & countMask; }
+   VYR_INLINE std::uint32_t dropRef() const { return word_.decrement() & countMask; }
+   VYR_INLINE void deleteRef() const noexcept {
       if (dropRef() == 0) handleZeroRef();
    }
 

@@ -42,7 +42,7 @@ inline bool isSilenced(Vyr::Vyr_BitSet flags) {
 }
 
 template <class A>
-void checkWritable(Vyr::EntityAdapter& adapter) {
+VYR_INLINE void checkWritable(Vyr::EntityAdapter& adapter) {
    if (adapter.vyr_bitSet().has(Flag::readOnly) && !adapter.convertedToWritable(false))
          [[unlikely]] {
       adapter.doThrowReadOnly(A::handle);
@@ -52,7 +52,8 @@ void checkWritable(Vyr::EntityAdapter& adapter) {
 namespace detail {
 
 template <class A>
-FlowOut<typename A::Owner>& defer(Vyr::EntityAdapter& adapter, Change<A> const& change) {
+[[gnu::noinline]] FlowOut<typename A::Owner>& defer(Vyr::EntityAdapter& adapter,
+                                                    Change<A> const& change) {
    adapter.scheduleFlowOut(A::id);
    auto& flowOut = *flowOutFor<A>(adapter);
    change.dirtyIs(flowOut, true);
@@ -61,7 +62,7 @@ FlowOut<typename A::Owner>& defer(Vyr::EntityAdapter& adapter, Change<A> const& 
 
 // Defers the change if the answer is no.
 template <class A>
-bool maySendNow(Vyr::EntityAdapter& adapter, Change<A> const& change) {
+VYR_INLINE bool maySendNow(Vyr::EntityAdapter& adapter, Change<A> const& change) {
    Vyr::Vyr_BitSet const flags = adapter.vyr_bitSet();
    bool const room = adapter.nboAttrLogOut()->hasSufficientBuffer();
 
@@ -106,7 +107,7 @@ Outcome sendOrRetryLater(Vyr::EntityAdapter& adapter, Change<A> const& change, W
 }
 
 template <ValueAttribute A>
-Outcome send(Vyr::EntityAdapter& adapter, Change<A> const& /*change*/) {
+VYR_INLINE Outcome send(Vyr::EntityAdapter& adapter, Change<A> const& /*change*/) {
    writeValue<A>(adapter);
    return Outcome::sent;
 }

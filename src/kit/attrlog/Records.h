@@ -41,7 +41,7 @@ void writeArguments(Vyr::Ptr<Vyr::NboAttrLog::Out> const& out, T const& entity) 
 
 // The attribute's present value.
 template <ValueAttribute A>
-void writeValue(Vyr::EntityAdapter& adapter) {
+VYR_INLINE void writeValue(Vyr::EntityAdapter& adapter) {
    using Value = typename A::Type;
    auto const& out = adapter.nboAttrLogOut();
    Vyr::EntityId const id = adapter.entityId();

@@ -1,0 +1,61 @@
+// The adapters of one connection, by entity id.
+//
+// Every record needs a lookup, and ids are issued in sequence and mostly used in sequence. So
+// neighbouring ids share a page, and the page used last is found without a search.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+
+#include "Vyr/attrlog/StreamAdapter.h"
+
+namespace Vyr::NboAttrLog {
+
+class VYR_API ReactorTable {
+ public:
+   std::size_t size() const { return size_; }
+
+   // Null for an unknown id. The table keeps the reference.
+   StreamAdapter* find(EntityId id) const {
+      Page* const page = pageKey(id) == lastKey_ ? lastPage_ : findPage(id);
+      return page ? page->slots[slot(id)].get() : nullptr;
+   }
+   // The id must be free.
+   void insert(EntityId id, StreamAdapter& adapter);
+   // Returns the adapter that has left, or null.
+   Ptr<StreamAdapter> erase(EntityId id) noexcept;
+
+   // The visitor must leave the table as it is.
+   template <class Visitor>
+   void forEach(Visitor visitor) const {
+      for (auto const& [key, page] : pages_) {
+         for (auto const& adapter : page.slots) {
+            if (adapter) visitor(*adapter);
+         }
+      }
+   }
+   // The table is empty before the first adapter is released.
+   void clear() noexcept;
+
+ private:
+   static constexpr std::uint64_t slotsPerPage = 64;
+   // The lowest bit is no part of the slot, so that the odd ids fill their pages.
+   static constexpr std::uint64_t slotBits = (slotsPerPage - 1) << 1;
+
+   struct Page {
+      std::size_t used = 0;
+      std::array<Ptr<StreamAdapter>, slotsPerPage> slots;
+   };
+
+   static std::uint64_t pageKey(EntityId id) { return id.value() & ~slotBits; }
+   static std::size_t slot(EntityId id) { return (id.value() & slotBits) >> 1; }
+   Page* findPage(EntityId id) const;
+
+   mutable std::uint64_t lastKey_ = 0;
+   mutable Page* lastPage_ = nullptr;  // null if there is no page of that key
+   mutable std::unordered_map<std::uint64_t, Page> pages_;
+   std::size_t size_ = 0;
+};
+
+}  // namespace Vyr::NboAttrLog

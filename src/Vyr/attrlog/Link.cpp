@@ -65,11 +65,11 @@ class Endpoint final : public Link {
    void receiveRecords();
    void receiveRecord(MsgHeader const& header);
    void receiveAttribute(EntityAdapter& adapter, AttributeId id);
-   void receiveOrphan();
-   void receiveSyncMode(EntityAdapter& adapter);
-   void receiveMarker(EntityAdapter& adapter);
-   void receiveGone(EntityAdapter& adapter);
-   void receiveResend(EntityAdapter& adapter);
+   [[gnu::noinline]] void receiveOrphan();
+   [[gnu::noinline]] void receiveSyncMode(EntityAdapter& adapter);
+   [[gnu::noinline]] void receiveMarker(EntityAdapter& adapter);
+   [[gnu::noinline]] void receiveGone(EntityAdapter& adapter);
+   [[gnu::noinline]] void receiveResend(EntityAdapter& adapter);
    void deliver(EntityAdapter& adapter, AttributeId id, Ptr<In> const& echoFrom = nullptr);
    Ptr<Entity> takeExpected(Entity const& like);
 

@@ -22,14 +22,30 @@ VYR_INLINE void callHook(Entity::NotifieeConst& notifiee, AttributeId id, Hook c
    }
 }
 
-// These two are out of line, so that a change which nobody observes sets up no stack frame.
+// The walks are out of line, so that a change which nobody observes sets up no stack frame. The
+// first two are the general one written out for the usual lists: an adapter, an observer, or both.
 
 template <class Declarer, class Hook>
-[[gnu::noinline]] void callOnlyNotifiee(Entity const& entity, AttributeId id, Hook hook) {
+[[gnu::noinline]] void walkOneNotifiee(Entity const& entity, AttributeId id, Hook hook) {
    Entity::NotifieeConst& only = *entity.notifiees().head();
    if (!only.vyrObservesLevel(Declarer::level)) return;
    Borrowed const snapshot(&only);
    callHook<Declarer>(only, id, hook);
+}
+
+template <class Declarer, class Hook>
+[[gnu::noinline]] void walkTwoNotifiees(Entity const& entity, AttributeId id, Hook hook) {
+   Entity::NotifieeConst& first = *entity.notifiees().head();
+   Entity::NotifieeConst& second = *entity.notifiees().tail();
+   bool const secondHasHook = second.vyrObservesLevel(Declarer::level);
+   Borrowed const waiting(&second);
+   if (first.vyrObservesLevel(Declarer::level)) [[likely]] {
+      Borrowed const current(&first);
+      callHook<Declarer>(first, id, hook);
+   }
+   if (secondHasHook && !waiting.abandoned()) [[likely]] {
+      callHook<Declarer>(second, id, hook);
+   }
 }
 
 template <class Declarer, class Hook>
@@ -48,11 +64,12 @@ template <class Declarer, class Hook>
 // that notifiee's onNotificationException(id); only what that throws ends the walk.
 template <class Declarer, class Hook>
 void notify(Declarer const& entity, AttributeId id, Hook hook) {
-   if (entity.notifiees().count() == 0) [[likely]] {
+   std::uint32_t const count = entity.notifiees().count();
+   if (count == 0) [[likely]] {
       return;
    }
-   if (entity.notifiees().count() == 1)
-      return detail::callOnlyNotifiee<Declarer>(entity, id, std::move(hook));
+   if (count == 1) return detail::walkOneNotifiee<Declarer>(entity, id, std::move(hook));
+   if (count == 2) return detail::walkTwoNotifiees<Declarer>(entity, id, std::move(hook));
    detail::walkNotifiees<Declarer>(entity, id, std::move(hook));
 }
 

@@ -91,10 +91,11 @@ auto dynamicCast(Ptr<U> const& pointer) {
 template <class T>
 class VYR_API Borrowed {
  public:
-   explicit Borrowed(T* object) : object_(object), owned_(object && object->newRef() > 1) {}
+   VYR_INLINE explicit Borrowed(T* object)
+         : object_(object), owned_(object && object->newRef() > 1) {}
    Borrowed(Borrowed const&) = delete;
    Borrowed& operator=(Borrowed const&) = delete;
-   ~Borrowed() {
+   VYR_INLINE ~Borrowed() {
       if (object_ && object_->dropRef() == 0) [[unlikely]] {
          if (owned_) static_cast<PtrInterface const*>(object_)->handleZeroRef();
       }

@@ -41,7 +41,8 @@ class ReaderBase {
 
    // An envelope lists several ids for one child or entry, so that the reader can choose the first
    // that it knows. Returns that one, or else the envelope's own.
-   Vyr::AttributeId openEnvelope(Vyr::AttributeId id, bool (*isKnown)(Vyr::AttributeId)) {
+   [[gnu::noinline]] Vyr::AttributeId openEnvelope(Vyr::AttributeId id,
+                                                   bool (*isKnown)(Vyr::AttributeId)) {
       std::size_t const listEnd = source_->nextU16();
       childIdOffset_ = source_->nextU16();
       while (consumed() < listEnd) {
@@ -86,7 +87,7 @@ class ReaderBase {
       return true;
    }
 
-   void readSyncMode() const {
+   [[gnu::noinline]] void readSyncMode() const {
       using SyncMode = Vyr::StreamAdapter::SyncMode;
       SyncMode const mode = Vyr::StreamAdapter::SyncModeInstance(source_->nextU32());
       Vyr::Ptr const entity(&adapter_.requiredEntity());
@@ -120,11 +121,12 @@ template <class T>
 class Reader : ReaderBase {
  public:
    // The arguments are those of handleAttrDeserialization().
-   static void read(StateAdapter<T>& adapter, Vyr::AttributeId id,
-                    Vyr::StreamAdapter::DeserializationOptions options, unsigned size,
-                    Vyr::Ptr<In> const& in) {
+   // One flat function for the numbers, which are most of the traffic; the rest is out of line.
+   [[gnu::flatten]] static void read(StateAdapter<T>& adapter, Vyr::AttributeId id,
+                                     Vyr::StreamAdapter::DeserializationOptions options,
+                                     unsigned size, Vyr::Ptr<In> const& in) {
       if (in) [[unlikely]] {
-         return Reader(adapter, in, size, true).dispatch(id, options, in);
+         return echo(adapter, id, options, size, in);
       }
       auto const& out = adapter.nboAttrLogOut();
       if (!out || !out->reverseLog()) return;
@@ -141,6 +143,12 @@ class Reader : ReaderBase {
    using ReaderBase::ReaderBase;
 
    StateAdapter<T>& adapter() const { return static_cast<StateAdapter<T>&>(adapter_); }
+
+   [[gnu::noinline]] static void echo(StateAdapter<T>& adapter, Vyr::AttributeId id,
+                                      Vyr::StreamAdapter::DeserializationOptions options,
+                                      unsigned size, Vyr::Ptr<In> const& in) {
+      Reader(adapter, in, size, true).dispatch(id, options, in);
+   }
 
    static bool isOwnedAttribute(Vyr::AttributeId id) {
       return All<T>::any(
@@ -186,7 +194,7 @@ class Reader : ReaderBase {
 
    // A number that only a newer peer knows is counted, and passed on as it is.
    template <class E>
-   E readEnumeration() const {
+   [[gnu::noinline]] E readEnumeration() const {
       unsigned const number = source_->nextU32();
       try {
          Vyr::Expect const expect(Vyr::Exception::Id::range);
@@ -278,7 +286,7 @@ class Reader : ReaderBase {
    }
 
    template <InstantiatingAttribute A>
-   void readRemoval() const {
+   [[gnu::noinline]] void readRemoval() const {
       auto const remove = [&](auto const&... key) {
          if (isEcho_) {
             A::on(adapter(), key...);

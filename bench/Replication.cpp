@@ -4,11 +4,13 @@
 // Each time runs from the writer's first change until it hears that the reader has had the last.
 #include <Ostrel/Ostrel.h>
 #include <Vyr/Link.h>
+#include <malloc.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstring>
 
 #include "CallFloor.h"
@@ -208,7 +210,10 @@ void replicateChanges(benchmark::State& state) {
    });
 }
 
+// One copy is made and freed beforehand, and neither process gives that memory back. So the figure
+// is the library's, like the floor's, without what the kernel charges for a page's first use.
 void firstCopy(benchmark::State& state) {
+   mallopt(M_TRIM_THRESHOLD, INT_MAX);
    auto const reader = [](Socket const& socket) {
       for (;;) {
          auto link = Vyr::Link::create(Role::reader);
@@ -221,18 +226,20 @@ void firstCopy(benchmark::State& state) {
    betweenProcesses(reader, [&](Socket const& socket) {
       auto const count = static_cast<double>(state.range(0));
       auto const dir = filledDirectory(state.range(0));
-      for (auto _ : state) {
+      auto const copy = [&](auto measure) {
          HeapMeter const heap;
          auto const link = Vyr::Link::create(Role::writer);
-         double const arrived = timed(state, [&] {
+         double const arrived = measure([&] {
             link->publish(dir);
             socket.sendAll(*link);
             return socket.acknowledgement();
          });
-         if (arrived != count) state.SkipWithError("the copy is not whole");
+         if (arrived != count) std::abort();
          state.counters["bytesPerPhy"] = heap.bytes() / count;
          socket.acknowledgement();  // the reader has freed its copy
-      }
+      };
+      copy([](auto work) { return work(); });
+      for (auto _ : state) copy([&](auto work) { return timed(state, work); });
    });
 }
 

@@ -79,7 +79,7 @@ class VYR_API PhyBcm : public PhyBase {
    Vyr::Ptr<Fru::ConnectionEndpoint> newXcvrRxConnection(unsigned int id);
 
    // For the directory that holds it.
-   Vyr::Name fwkKey() const { return name(); }
+   Vyr::Name const& fwkKey() const { return nameAsKey(); }
    PhyBcm* fwkHmNext() const { return fwkHmNext_.get(); }
    void fwkHmNextIs(PhyBcm* next) { relink(fwkHmNext_, next); }
 

@@ -97,12 +97,14 @@ class VYR_API In : public PtrInterface {
 
    VYR_INLINE void peek(Position position, void* destination, std::size_t count) const {
       std::size_t const offset = position & (ringBytes_ - 1);
-      if (offset + count <= ringBytes_) [[likely]] {
+      if (count == 1 || offset + count <= ringBytes_) [[likely]] {
          std::memcpy(destination, &ring_[offset], count);
       } else {
          peekAroundEnd(offset, static_cast<std::byte*>(destination), count);
       }
    }
+
+   std::byte byteAt(Position position) const { return ring_[position & (ringBytes_ - 1)]; }
 
    // The bytes where they lie; or, if they wrap around, a copy of them in `spare`.
    VYR_INLINE std::byte const* view(Position position, std::span<std::byte> spare) const {

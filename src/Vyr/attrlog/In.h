@@ -49,14 +49,22 @@ class VYR_API In : public ByteConnection::In {
    bool carriesMsgChannels_ = false;
 };
 
+// It works on locals, since a store of a byte could alias any member.
 VYR_INLINE bool In::nextRecord(MsgHeader& header) {
    using Token = Connection::Out::TransactToken;
-   needed_ = position_ = limit_ = recordEnd_;
-   if (received_ - needed_ < framingBytes) return false;
+   Position const start = recordEnd_;
+   Position const available = received_ - start;
+   auto const wait = [&] {
+      needed_ = position_ = limit_ = start;
+      return false;
+   };
+   if (available < framingBytes) [[unlikely]] {
+      return wait();
+   }
 
    std::byte front[lengthBytes + headerBytes + tokenBytes];
-   std::byte const* at = view(needed_, front);
-   auto const length = load<std::uint32_t>(at);
+   std::byte const* at = view(start, front);
+   Position const length = load<std::uint32_t>(at);
    header.entityId = EntityId(load<std::uint64_t>(at));
    header.attributeId = static_cast<AttributeId>(load<std::uint32_t>(at));
    header.isEncoded = load<std::uint8_t>(at);
@@ -66,15 +74,15 @@ VYR_INLINE bool In::nextRecord(MsgHeader& header) {
    if (header.isEncoded > 1 || header.reserved != 0 || Token(*at) != Token::begin) {
       throwBrokenFraming();
    }
-   if (received_ - needed_ < framingBytes + length) return false;
+   if (available < framingBytes + length) [[unlikely]] {
+      return wait();
+   }
 
-   Position const bodyEnd = needed_ + sizeof front + length;
-   Token last{};
-   peek(bodyEnd, &last, sizeof last);
-   if (last != Token::end) throwBrokenFraming();
-   position_ = needed_ + sizeof front;
-   limit_ = bodyEnd;
-   recordEnd_ = bodyEnd + tokenBytes;
+   Position const body = start + sizeof front;
+   if (Token(byteAt(body + length)) != Token::end) throwBrokenFraming();
+   position_ = body;
+   limit_ = body + length;
+   recordEnd_ = limit_ + tokenBytes;
    return true;
 }
 

@@ -26,6 +26,10 @@ Vyr_BitSet adapterFlags(Link::Options const& options) {
    return flags;
 }
 
+bool isLinksOwn(AttributeId id) {
+   return id >= ReservedAttr::syncMode && id <= ReservedAttr::resend;
+}
+
 class Endpoint final : public Link {
  public:
    Endpoint(Role role, Options options)
@@ -62,21 +66,22 @@ class Endpoint final : public Link {
    void sendNotices();
    void finishFirstCopies();
 
-   void receiveRecords();
-   void receiveRecord(MsgHeader const& header);
-   void receiveAttribute(EntityAdapter& adapter, AttributeId id);
-   [[gnu::noinline]] void receiveOrphan();
-   [[gnu::noinline]] void receiveSyncMode(EntityAdapter& adapter);
-   [[gnu::noinline]] void receiveMarker(EntityAdapter& adapter);
-   [[gnu::noinline]] void receiveGone(EntityAdapter& adapter);
-   [[gnu::noinline]] void receiveResend(EntityAdapter& adapter);
-   void deliver(EntityAdapter& adapter, AttributeId id, Ptr<In> const& echoFrom = nullptr);
+   [[gnu::noinline]] void receiveRecords();
+   [[gnu::noinline]] void receiveOther(EntityAdapter* adapter, EntityId entity, AttributeId id);
+   VYR_INLINE void receiveAttribute(EntityAdapter& adapter, AttributeId id);
+   void receiveOrphan();
+   void receiveSyncMode(EntityAdapter& adapter);
+   void receiveMarker(EntityAdapter& adapter);
+   void receiveGone(EntityAdapter& adapter);
+   void receiveResend(EntityAdapter& adapter);
+   void deliver(EntityAdapter& adapter, AttributeId id, Ptr<In> const& echoFrom);
    Ptr<Entity> takeExpected(Entity const& like);
 
    bool readOnly_;
    bool peerReadOnly_;
    bool receiving_ = false;
    Ptr<In> in_;
+   Ptr<In> const noEcho_;
    Ptr<Out> out_;
 
    std::set<Ptr<Entity>> published_;
@@ -214,27 +219,28 @@ void Endpoint::receive(std::span<std::byte const> bytes) {
 }
 
 void Endpoint::receiveRecords() {
-   for (MsgHeader header; !isClosed() && in_->nextRecord(header);) {
+   In& in = *in_;
+   Demuxer& demuxer = *demuxer_;
+   for (MsgHeader header; demuxer.state() != Demuxer::State::closed && in.nextRecord(header);) {
       try {
-         receiveRecord(header);
+         Ptr const adapter(static_cast<EntityAdapter*>(demuxer.reactor(header.entityId)));
+         if (adapter && !isLinksOwn(header.attributeId)) [[likely]] {
+            receiveAttribute(*adapter, header.attributeId);
+         } else {
+            receiveOther(adapter.get(), header.entityId, header.attributeId);
+         }
       } catch (...) {
-         demuxer_->report(std::current_exception());
+         demuxer.report(std::current_exception());
       }
-      demuxer_->releaseDisplaced();
+      demuxer.releaseDisplaced();
    }
 }
 
-void Endpoint::receiveRecord(MsgHeader const& header) {
-   Ptr<EntityAdapter> const adapter =
-         static_cast<EntityAdapter*>(demuxer_->reactor(header.entityId));
-   if (!adapter) [[unlikely]] {
-      if (header.entityId == EntityId::orphanHeader() &&
-          header.attributeId == ReservedAttr::orphan) {
-         receiveOrphan();
-      }
-      return;  // an unknown id is normal: the record crossed a deletion
-   }
-   switch (header.attributeId) {
+// A record for an unknown entity is skipped without a report: it has crossed a deletion.
+void Endpoint::receiveOther(EntityAdapter* adapter, EntityId entity, AttributeId id) {
+   if (entity == EntityId::orphanHeader() && id == ReservedAttr::orphan) return receiveOrphan();
+   if (!adapter) return;
+   switch (id) {
       case ReservedAttr::syncMode:
          return receiveSyncMode(*adapter);
       case ReservedAttr::transactionMarker:
@@ -244,7 +250,7 @@ void Endpoint::receiveRecord(MsgHeader const& header) {
       case ReservedAttr::resend:
          return receiveResend(*adapter);
       default:
-         return receiveAttribute(*adapter, header.attributeId);
+         return receiveAttribute(*adapter, id);
    }
 }
 
@@ -256,7 +262,7 @@ void Endpoint::deliver(EntityAdapter& adapter, AttributeId id, Ptr<In> const& ec
 void Endpoint::receiveAttribute(EntityAdapter& adapter, AttributeId id) {
    In::Position const body = in_->readPosition();
    try {
-      deliver(adapter, id);
+      deliver(adapter, id, noEcho_);
    } catch (FreedEntityException const&) {
       // The peer still has the target, and can announce it as its own.
       resends_.emplace(adapter.entityId(), id);
@@ -321,7 +327,7 @@ void Endpoint::receiveSyncMode(EntityAdapter& adapter) {
 
    demuxer_->rootIs(adapter);
    announced_[adapter.entityId()] = {&adapter.requiredEntity(), mode == SyncMode::synced};
-   deliver(adapter, ReservedAttr::syncMode);
+   deliver(adapter, ReservedAttr::syncMode, noEcho_);
 }
 
 void Endpoint::receiveMarker(EntityAdapter& adapter) {

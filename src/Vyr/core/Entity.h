@@ -113,6 +113,9 @@ class VYR_API Entity : public PtrInterface {
       return field;
    }
 
+   // name() without the call and the copy, for a member of a HashMap to give as its key.
+   Name const& nameAsKey() const { return name_; }
+
    // What a member of a HashMap does when the map relinks it.
    template <class Member>
    void relink(Ptr<Member>& link, Member* next) {

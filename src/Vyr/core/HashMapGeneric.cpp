@@ -18,7 +18,7 @@ template <class Predicate>
 HashMapGeneric::Place HashMapGeneric::firstFrom(std::uint32_t hash,
                                                 Predicate amongEqualHashes) const {
    Place place{nullptr, firstInChain(hash)};
-   for (; place.member; place = {place.member, operations_.next(place.member)}) {
+   for (; place.member; place = {place.member, operations_.next(place.member), place.depth + 1}) {
       std::uint32_t const memberHash = operations_.hash(place.member);
       if (memberHash > hash || (memberHash == hash && amongEqualHashes(place.member))) break;
    }
@@ -41,10 +41,17 @@ void HashMapGeneric::link(PtrInterface* before, std::uint32_t hash, PtrInterface
 
 void HashMapGeneric::newMemberG(Ptr<PtrInterface> const& member, void const* key) {
    if (!buckets_) buckets_ = std::make_unique<Ptr<PtrInterface>[]>(bucketCount());
-   if (size_ == bucketCount()) doubleBuckets();
-
    std::uint32_t const hash = operations_.hash(member.get());
-   Place const place = placeOfKey(key, hash);
+   Place place = placeOfKey(key, hash);
+   // A map that is filled in the order of a larger one, as a replica is, has all its members in its
+   // first few buckets. So a long chain is a reason to grow too, within a bound on the memory.
+   constexpr unsigned longChain = 5;
+   constexpr unsigned maxBucketsPerMember = 16;
+   if (size_ == bucketCount() ||
+       (place.depth >= longChain && bucketCount() / maxBucketsPerMember < size_ / 2)) {
+      doubleBuckets();
+      place = placeOfKey(key, hash);
+   }
    if (place.member && operations_.keyEquals(key, place.member)) {
       throwNameInUseException("the collection already has a member with this key");
    }

@@ -82,6 +82,7 @@ class VYR_API HashMapGeneric {
    struct Place {
       PtrInterface* before;
       PtrInterface* member;
+      unsigned depth = 0;  // how many come before `member`
    };
 
    template <class Predicate>

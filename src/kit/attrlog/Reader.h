@@ -254,10 +254,10 @@ class Reader : ReaderBase {
       Vyr::Ptr const owner(&ownerOf<A>(adapter_));
       Vyr::Ptr const demuxer(&adapter_.requiredDemuxer());
       Vyr::EntityId const id = source_->peekEntityId();
-      demuxer->checkAnnouncement(id, owner.get(), A::field(*owner).find(key));
-
       // By a plain pointer: if it is deleted, it must die before the flag is set again.
       auto* const current = A::get(*owner, key).get();
+      demuxer->checkAnnouncement(id, owner.get(), current);
+
       demuxer->checkEphemeralEntityDeletion(current, id, true);
       Vyr::Ptr<typename A::Type> entry;
       try {

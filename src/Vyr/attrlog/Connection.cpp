@@ -56,42 +56,39 @@ void Out::sent(std::size_t bytes) {
    unsent_ = committed_ = drafted_ = storage_.get();
 }
 
-In::In() : ring_(allocate(ringBytes_)) {}
+In::In() : storage_(allocate(2 * firstRingBytes)) {
+   position_ = limit_ = unread_ = received_ = storage_.get();
+}
 
 void In::throwTruncated() { throw AttrLogRecordException("the record ends too soon"); }
 
-void In::peekAroundEnd(std::size_t offset, std::byte* destination, std::size_t count) const {
-   std::size_t const front = ringBytes_ - offset;
-   std::copy_n(&ring_[offset], front, destination);
-   std::copy_n(&ring_[0], count - front, destination + front);
-}
-
 void In::overwrite(Position position, std::span<std::byte const> bytes) {
-   std::size_t const offset = position & (ringBytes_ - 1);
-   std::size_t const front = std::min(bytes.size(), ringBytes_ - offset);
-   std::copy_n(bytes.data(), front, &ring_[offset]);
-   std::copy_n(bytes.data() + front, bytes.size() - front, &ring_[0]);
-}
-
-void In::resize(std::size_t ringBytes) {
-   auto const count = static_cast<std::size_t>(received_ - needed_);
-   auto const kept = allocate(count);
-   peek(needed_, kept.get(), count);
-   ring_ = allocate(ringBytes);
-   ringBytes_ = ringBytes;
-   overwrite(needed_, {kept.get(), count});
+   auto const offset = static_cast<std::size_t>(position - storage_.get());
+   std::copy(bytes.begin(), bytes.end(), storage_.get() + offset);
+   if (offset + bytes.size() <= ringBytes_) return;
+   std::size_t const end = std::max(offset, ringBytes_);
+   std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(end - offset), bytes.end(),
+             storage_.get() + end - ringBytes_);
 }
 
 std::size_t In::append(std::span<std::byte const> bytes) {
-   auto const held = static_cast<std::size_t>(received_ - needed_);
-   if (held == ringBytes_) {
-      resize(2 * ringBytes_);
-   } else if (ringBytes_ > firstRingBytes && held < firstRingBytes / 2) {
-      resize(firstRingBytes);
+   auto const held = static_cast<std::size_t>(received_ - unread_);
+   bool const isOversized = ringBytes_ > firstRingBytes && held < firstRingBytes / 2;
+   if (held == ringBytes_ || isOversized) {
+      std::size_t const ringBytes = isOversized ? firstRingBytes : 2 * ringBytes_;
+      auto storage = allocate(2 * ringBytes);
+      std::copy(unread_, received_, storage.get());
+      storage_ = std::move(storage);
+      ringBytes_ = ringBytes;
+      unread_ = storage_.get();
+   } else if (unread_ >= storage_.get() + ringBytes_) {
+      unread_ -= ringBytes_;
    }
+
    bytes = bytes.first(std::min(bytes.size(), ringBytes_ - held));
-   overwrite(received_, bytes);
-   received_ += bytes.size();
+   overwrite(unread_ + held, bytes);
+   position_ = limit_ = unread_;
+   received_ = unread_ + held + bytes.size();
    return bytes.size();
 }
 
@@ -105,10 +102,7 @@ bool ByteConnection::In::nextbool() {
 
 String8 ByteConnection::In::nextString() {
    std::size_t const size = nextU32();
-   nextBytes(size);  // before anything is allocated: the size is only a claim
-   std::string text(size, '\0');
-   peek(position_ - size, text.data(), size);
-   return text;
+   return std::string_view(reinterpret_cast<char const*>(nextBytes(size)), size);
 }
 
 }  // namespace Vyr

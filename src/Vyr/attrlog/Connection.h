@@ -60,12 +60,15 @@ class VYR_API Out : public PtrInterface {
    bool isLent_ = false;
 };
 
-// What has arrived, in a ring. A read that would pass the limit throws AttrLogRecordException and
-// consumes nothing.
+// What has arrived, in a ring. What wraps around is repeated behind the ring's end, so that a
+// reader always finds its bytes in one run. A read that would pass the limit throws
+// AttrLogRecordException and consumes nothing.
 class VYR_API In : public PtrInterface {
  public:
-   // Counts bytes from the start of the stream; its low bits are the place in the ring.
-   using Position = std::uint64_t;
+   // Valid until the next append().
+   using Position = std::byte const*;
+
+   static constexpr std::size_t firstRingBytes = 4096;
 
    // Takes as many of the bytes as fit, at least one, and says how many. The ring grows only when
    // it is full of bytes that are still needed.
@@ -76,61 +79,33 @@ class VYR_API In : public PtrInterface {
    // Only to where the reader has already been, within the present record.
    void readPositionIs(Position position) { position_ = position; }
 
-   // Skips.
-   VYR_INLINE void nextBytes(std::size_t count) {
+   // Moves on by `count` bytes, and returns where they lie.
+   VYR_INLINE Position nextBytes(std::size_t count) {
       if (count > readable()) [[unlikely]] {
          throwTruncated();
       }
-      position_ += count;
-   }
-   VYR_INLINE void read(void* destination, std::size_t count) {
-      nextBytes(count);
-      peek(position_ - count, destination, count);
+      return std::exchange(position_, position_ + count);
    }
    // Replaces bytes that have been read.
    void overwrite(Position position, std::span<std::byte const> bytes);
 
-   static constexpr std::size_t firstRingBytes = 4096;
-
  protected:
    In();
 
-   VYR_INLINE void peek(Position position, void* destination, std::size_t count) const {
-      std::size_t const offset = position & (ringBytes_ - 1);
-      if (count == 1 || offset + count <= ringBytes_) [[likely]] {
-         std::memcpy(destination, &ring_[offset], count);
-      } else {
-         peekAroundEnd(offset, static_cast<std::byte*>(destination), count);
-      }
-   }
-
-   std::byte byteAt(Position position) const { return ring_[position & (ringBytes_ - 1)]; }
-
-   // The bytes where they lie; or, if they wrap around, a copy of them in `spare`.
-   VYR_INLINE std::byte const* view(Position position, std::span<std::byte> spare) const {
-      std::size_t const offset = position & (ringBytes_ - 1);
-      if (offset + spare.size() <= ringBytes_) [[likely]] {
-         return &ring_[offset];
-      }
-      peekAroundEnd(offset, spare.data(), spare.size());
-      return spare.data();
-   }
-
-   // needed_ <= position_ <= limit_ <= received_
-   Position needed_ = 0;
-   Position position_ = 0;
-   Position limit_ = 0;
-   Position received_ = 0;
+   // position_ <= limit_ <= unread_ <= received_. What lies before unread_ is the present record,
+   // which the next append() gives up.
+   Position position_;
+   Position limit_;
+   Position unread_;
+   Position received_;
 
  private:
    friend class SizeAnchor;
 
    [[noreturn]] static void throwTruncated();
-   void peekAroundEnd(std::size_t offset, std::byte* destination, std::size_t count) const;
-   void resize(std::size_t ringBytes);
 
-   std::size_t ringBytes_ = firstRingBytes;  // a power of two
-   std::unique_ptr<std::byte[]> ring_;
+   std::size_t ringBytes_ = firstRingBytes;
+   std::unique_ptr<std::byte[]> storage_;  // the ring, and as much again behind it
 };
 
 // While it lives, the input yields at most the next `size` bytes.
@@ -162,9 +137,8 @@ class VYR_API In : public Connection::In {
 
    template <std::unsigned_integral Number>
    VYR_INLINE Number next() {
-      Number number;
-      read(&number, sizeof number);
-      return NboAttrLog::swapNetworkOrder(number);
+      Position at = nextBytes(sizeof(Number));
+      return NboAttrLog::load<Number>(at);
    }
 };
 

@@ -11,8 +11,8 @@ class Demuxer;
 
 class VYR_API In : public ByteConnection::In {
  public:
-   // Drops the rest of the present record and makes the body of the next one readable. Returns
-   // false if that has not arrived whole. Throws AttrLogFramingException if it is no record.
+   // Makes the body of the next record readable, or returns false if that has not arrived whole.
+   // Throws AttrLogFramingException if it is no record.
    VYR_INLINE bool nextRecord(MsgHeader& header);
 
    EntityId nextEntityId() { return EntityId(next<std::uint64_t>()); }
@@ -45,44 +45,36 @@ class VYR_API In : public ByteConnection::In {
    [[noreturn]] static void throwBrokenFraming();
 
    Demuxer* demuxer_ = nullptr;
-   Position recordEnd_ = 0;
+
    bool carriesMsgChannels_ = false;
 };
 
-// It works on locals, since a store of a byte could alias any member.
 VYR_INLINE bool In::nextRecord(MsgHeader& header) {
    using Token = Connection::Out::TransactToken;
-   Position const start = recordEnd_;
-   Position const available = received_ - start;
-   auto const wait = [&] {
-      needed_ = position_ = limit_ = start;
-      return false;
-   };
+   auto const available = static_cast<std::size_t>(received_ - unread_);
    if (available < framingBytes) [[unlikely]] {
-      return wait();
+      return false;
    }
 
-   std::byte front[lengthBytes + headerBytes + tokenBytes];
-   std::byte const* at = view(start, front);
-   Position const length = load<std::uint32_t>(at);
+   Position at = unread_;
+   std::size_t const length = load<std::uint32_t>(at);
    header.entityId = EntityId(load<std::uint64_t>(at));
    header.attributeId = static_cast<AttributeId>(load<std::uint32_t>(at));
    header.isEncoded = load<std::uint8_t>(at);
    header.fixedSize = load<std::uint32_t>(at);
    header.marker = load<std::uint32_t>(at);
    header.reserved = load<std::uint8_t>(at);
-   if (header.isEncoded > 1 || header.reserved != 0 || Token(*at) != Token::begin) {
+   if (header.isEncoded > 1 || header.reserved != 0 || Token(*at++) != Token::begin) {
       throwBrokenFraming();
    }
-   if (available < framingBytes + length) [[unlikely]] {
-      return wait();
+   if (available - framingBytes < length) [[unlikely]] {
+      return false;
    }
+   if (Token(at[length]) != Token::end) throwBrokenFraming();
 
-   Position const body = start + sizeof front;
-   if (Token(byteAt(body + length)) != Token::end) throwBrokenFraming();
-   position_ = body;
-   limit_ = body + length;
-   recordEnd_ = limit_ + tokenBytes;
+   position_ = at;
+   limit_ = at + length;
+   unread_ = limit_ + tokenBytes;
    return true;
 }
 

@@ -4,9 +4,7 @@
 namespace Vyr {
 
 void String8::Iterator::read(Connection::In& in) {
-   std::byte front[2 * sizeof(std::uint32_t)];
-   in.read(front, sizeof front);
-   std::byte const* at = front;
+   std::byte const* at = in.nextBytes(2 * sizeof(std::uint32_t));
    auto const total = NboAttrLog::load<std::uint32_t>(at);
    auto const offset = NboAttrLog::load<std::uint32_t>(at);
    std::size_t const count = in.readable();
@@ -16,8 +14,8 @@ void String8::Iterator::read(Connection::In& in) {
       throw AttrLogRecordException("the piece does not continue its string");
    }
    total_ = total;
-   text_.resize(offset + count);
-   in.read(text_.data() + offset, count);
+   text_.resize(offset);
+   text_.append(reinterpret_cast<char const*>(in.nextBytes(count)), count);
 }
 
 void NboAttrLog::writeStringPieces(Ptr<Out> const& out, EntityId entity, AttributeId attribute,

@@ -33,7 +33,9 @@ class ReaderBase {
       if (adapter_.msgChannel()) adapter_.msgChannel()->modeIs(mode);
    }
 
-   std::size_t consumed() const { return source_->readPosition() - body_; }
+   std::size_t consumed() const {
+      return static_cast<std::size_t>(source_->readPosition() - body_);
+   }
    // Never backwards, and the input sees to it that it is never beyond the record.
    void skipTo(std::size_t offset) const {
       if (offset > consumed()) source_->nextBytes(offset - consumed());
@@ -41,8 +43,7 @@ class ReaderBase {
 
    // An envelope lists several ids for one child or entry, so that the reader can choose the first
    // that it knows. Returns that one, or else the envelope's own.
-   [[gnu::noinline]] Vyr::AttributeId openEnvelope(Vyr::AttributeId id,
-                                                   bool (*isKnown)(Vyr::AttributeId)) {
+   Vyr::AttributeId openEnvelope(Vyr::AttributeId id, bool (*isKnown)(Vyr::AttributeId)) {
       std::size_t const listEnd = source_->nextU16();
       childIdOffset_ = source_->nextU16();
       while (consumed() < listEnd) {
@@ -87,7 +88,7 @@ class ReaderBase {
       return true;
    }
 
-   [[gnu::noinline]] void readSyncMode() const {
+   void readSyncMode() const {
       using SyncMode = Vyr::StreamAdapter::SyncMode;
       SyncMode const mode = Vyr::StreamAdapter::SyncModeInstance(source_->nextU32());
       Vyr::Ptr const entity(&adapter_.requiredEntity());
@@ -121,22 +122,33 @@ template <class T>
 class Reader : ReaderBase {
  public:
    // The arguments are those of handleAttrDeserialization().
-   // One flat function for the numbers, which are most of the traffic; the rest is out of line.
-   [[gnu::flatten]] static void read(StateAdapter<T>& adapter, Vyr::AttributeId id,
-                                     Vyr::StreamAdapter::DeserializationOptions options,
-                                     unsigned size, Vyr::Ptr<In> const& in) {
+   VYR_INLINE static void read(StateAdapter<T>& adapter, Vyr::AttributeId id,
+                               Vyr::StreamAdapter::DeserializationOptions options, unsigned size,
+                               Vyr::Ptr<In> const& in) {
       if (in) [[unlikely]] {
-         return echo(adapter, id, options, size, in);
+         return readAny(adapter, id, options, size, in);
       }
       auto const& out = adapter.nboAttrLogOut();
-      if (!out || !out->reverseLog()) return;
+      if (!out || !out->reverseLog()) [[unlikely]] {
+         return;
+      }
 
       if (adapter.vyr_bitSet().has(Flag::applyingWrite)) [[unlikely]] {
          Vyr::throwInternalException("entity reactor is already active");
       }
       Vyr::ScopedSet const applying(adapter.vyr_bitSet(), Flag::applyingWrite);
       adapter.checkPeerMaySend(id);
-      Reader(adapter, out->reverseLog(), size, false).dispatch(id, options, in);
+
+      // Numbers are most of the traffic, and need none of a reader's state.
+      In& source = *out->reverseLog();
+      bool const wasNumber = All<T>::any([&]<class A>() {
+         if constexpr (std::is_arithmetic_v<typename A::Type>) {
+            if (id != A::id) return false;
+            A::is(ownerOf<A>(adapter), readField<typename A::Type>(source));
+         }
+         return std::is_arithmetic_v<typename A::Type>;
+      });
+      if (!wasNumber) readAny(adapter, id, options, size, in);
    }
 
  private:
@@ -144,10 +156,11 @@ class Reader : ReaderBase {
 
    StateAdapter<T>& adapter() const { return static_cast<StateAdapter<T>&>(adapter_); }
 
-   [[gnu::noinline]] static void echo(StateAdapter<T>& adapter, Vyr::AttributeId id,
-                                      Vyr::StreamAdapter::DeserializationOptions options,
-                                      unsigned size, Vyr::Ptr<In> const& in) {
-      Reader(adapter, in, size, true).dispatch(id, options, in);
+   [[gnu::noinline]] static void readAny(StateAdapter<T>& adapter, Vyr::AttributeId id,
+                                         Vyr::StreamAdapter::DeserializationOptions options,
+                                         unsigned size, Vyr::Ptr<In> const& in) {
+      Reader(adapter, in ? in : adapter.nboAttrLogOut()->reverseLog(), size, in != nullptr)
+            .dispatch(id, options, in);
    }
 
    static bool isOwnedAttribute(Vyr::AttributeId id) {
@@ -194,7 +207,7 @@ class Reader : ReaderBase {
 
    // A number that only a newer peer knows is counted, and passed on as it is.
    template <class E>
-   [[gnu::noinline]] E readEnumeration() const {
+   E readEnumeration() const {
       unsigned const number = source_->nextU32();
       try {
          Vyr::Expect const expect(Vyr::Exception::Id::range);
@@ -206,14 +219,14 @@ class Reader : ReaderBase {
    }
 
    template <class A>
-   [[gnu::noinline]] void readString() const {
+   void readString() const {
       msgChannelModeIs(Mode::updated);
       if (isEcho_) return A::on(static_cast<typename T::Notifiee&>(*adapter().relay()));
       if (Vyr::String8 text; readStringPiece(A::id, text)) A::is(ownerOf<A>(adapter_), text);
    }
 
    template <ReferenceAttribute A>
-   [[gnu::noinline]] void readUpdate() const {
+   void readUpdate() const {
       auto const target = source_->template nextEntity<typename A::Type>();
       msgChannelModeIs(Mode::updated);
       applyOrEcho<A>(target);
@@ -223,7 +236,7 @@ class Reader : ReaderBase {
    // the id in the record. Where it finds the child instead, and so notifies nobody, the reader
    // calls the handler itself.
    template <ChildAttribute A>
-   [[gnu::noinline]] void readUpdate() const {
+   void readUpdate() const {
       auto const arguments = readArguments<typename A::Type>(*source_);
       skipTo(childIdOffset_);
       if (isEcho_) return A::on(adapter());
@@ -245,7 +258,7 @@ class Reader : ReaderBase {
    }
 
    template <CollectionAttribute A>
-   [[gnu::noinline]] void readUpdate() const {
+   void readUpdate() const {
       auto const arguments = readArguments<typename A::Type>(*source_);
       auto const& key = std::get<0>(arguments);
       skipTo(childIdOffset_);
@@ -286,7 +299,7 @@ class Reader : ReaderBase {
    }
 
    template <InstantiatingAttribute A>
-   [[gnu::noinline]] void readRemoval() const {
+   void readRemoval() const {
       auto const remove = [&](auto const&... key) {
          if (isEcho_) {
             A::on(adapter(), key...);

@@ -79,10 +79,9 @@ void StateAdapter<T>::doNotification(Vyr::AttributeId id, void* key) {
 }
 
 template <class T>
-void StateAdapter<T>::handleAttrDeserialization(Vyr::AttributeId id,
-                                                Vyr::StreamAdapter::DeserializationOptions options,
-                                                unsigned int size,
-                                                Vyr::Ptr<Vyr::NboAttrLog::In> const& in) {
+[[gnu::flatten]] void StateAdapter<T>::handleAttrDeserialization(
+      Vyr::AttributeId id, Vyr::StreamAdapter::DeserializationOptions options, unsigned int size,
+      Vyr::Ptr<Vyr::NboAttrLog::In> const& in) {
    Reader<T>::read(*this, id, options, size, in);
 }
 

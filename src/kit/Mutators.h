@@ -19,6 +19,9 @@ void notify(typename A::Owner const& owner, Key const&... key) {
 
 template <class A, class Value>
 void assign(typename A::Owner& owner, Value const& value) {
+   using Listed =
+         std::conditional_t<ValueAttribute<A>, typename A::Type, Vyr::Ptr<typename A::Type>>;
+   static_assert(std::is_same_v<Value, Listed>, "the setter and the attribute list differ in type");
    Value& field = A::field(owner);
    if (field == value) return;
    [[maybe_unused]] Value const old = std::exchange(field, value);

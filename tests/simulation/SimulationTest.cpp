@@ -95,6 +95,8 @@ class Simulation {
          before[Description::path(*reader_.root, *each)] = each;
          watches.emplace_back(each);
       }
+      while (!toReader_.synced() && toReader_.drain()) continue;
+      EXPECT_EQ(describe(reader_.root), describe(writer_.root)) << "synced before it was whole";
       checkConverged();
 
       for (auto const& each : treeOf(reader_.root)) {

@@ -167,6 +167,7 @@ std::span<std::byte const> Endpoint::outgoing() {
    Borrowed const self(this);  // onError may drop the link
    closingIfOutOfMemory([this] {
       sendNotices();
+      finishFirstCopies();  // a busy link has no room left after its flush
       demuxer_->flush();
       finishFirstCopies();
    });

@@ -39,6 +39,10 @@ void StreamAdapter::streamDemuxerIs(Ptr<Demuxer> const& demuxer) {
    if (old && entityIdInitialized_) old->reactorDel(entityId_);
    if (old) old->flushQueue().remove(*this);
    demuxer_ = demuxer.get();
+   // What was deferred while nobody could flush it is still owed.
+   if (demuxer && flowOut_ && flowOut_->hasDirtyAttributes()) {
+      demuxer->flushQueue().owe(*this, FlowOut::owesEverything);
+   }
 }
 
 // Ids.

@@ -121,8 +121,12 @@ void StateAdapter<T>::doRemountSelf(Vyr::Ptr<Out> const& out) {
    Vyr::Ptr<T> const entity = notifier();
    if (!entity) return;
    All<T>::forEach([&]<class A>() {
-      if constexpr (InstantiatingAttribute<A>) {
-         forEachOwned<A>(*entity, [&](auto const& child) { detachChild(*this, child); });
+      if constexpr (ChildAttribute<A>) {
+         detachChild(*this, A::get(*entity));
+      } else if constexpr (CollectionAttribute<A>) {
+         for (auto const& entry : A::field(*entity)) {
+            detachChild(*this, A::get(*entity, entry->fwkKey()));
+         }
       }
    });
 }

@@ -1,0 +1,402 @@
+// The receiving side: writes and echoes, strings in pieces, binding children, envelopes, mark and
+// sweep, and the sync mode.
+#include <Vyr/core/Dir.h>
+
+#include "Wire.h"
+
+namespace attrlog {
+namespace {
+
+using Mode = Vyr::MsgChannel::Mode;
+
+struct PhyReader : testing::Test {
+   Wire wire;
+   Ptr<Channel> channel = new Channel;
+   Ptr<PhyBcm10GBaseT> phy = newPhy();
+   Ptr<PhyBcm10GBaseT::VyrNboAttrLogSa> adapter = wire.attach(phy, {}, channel.get());
+};
+
+TEST_F(PhyReader, RefusesABadRecordWithoutAChangeAndTakesTheNext) {
+   wire.apply({3, 647, id(peerId(1))});
+   wire.apply({3, 653, u32(1) + id(peerId(2))});
+   wire.demuxer->rootIs(*adapter);
+   auto const version = phy->version();
+
+   std::pair<Record, char const*> const cases[] = {
+         {{peerId(1), 258, "07"}, "SerdesConfig::serdesId < 0 or > 3 not allowed"},
+         {{peerId(1), 144, "0008 0000 00000102"}, "unknown attribute 144"},
+         {{3, 770, id(peerId(1))}, "Entity is the wrong type"},
+         {{3, 770, id(peerId(9))}, "is unknown"},
+         {{3, -770}, "unknown attribute -770"},
+         {{3, 268, "01"}, "ends too soon"},
+         {{3, 135, u32(3)}, "SyncMode"},
+         // An id that cannot be bound, for a child to create, a child to replace, and an entry.
+         {{3, 648, "8000"}, "ends too soon"},
+         {{3, 648, id(0)}, "is reserved"},
+         {{3, 653, u32(2) + id(99)}, "is not the peer's to issue"},
+         {{3, 653, u32(2) + id(peerId(1))}, "belongs to another entity"},
+         {{3, 771, "01" + id(3)}, "belongs to another entity"},
+         // An envelope's lengths beyond the record, and one without a known id.
+         {{3, 144, "ffff 0000 00000288 00000000" + id(peerId(3))}, "ends too soon"},
+         {{3, 144, "0008 ffff 00000288 00000000" + id(peerId(3))}, "ends too soon"},
+         {{3, 144, "0008 0000 00000282 00000000 05"}, "unknown attribute 144"},
+         {{3, -144, "0008 0000 000002bc"}, "unknown attribute -144"},
+   };
+   for (auto const& each : cases) {
+      EXPECT_THAT([&] { wire.apply(each.first); },
+                  ThrowsMessage<Vyr::Exception>(testing::HasSubstr(each.second)));
+      EXPECT_EQ(phy->version(), version) << each.second;
+   }
+   wire.apply({peerId(1), 258, "02"});
+   EXPECT_EQ(phy->lineSideSerdesConfig()->serdesId(), 2);
+   EXPECT_THAT(wire.flushed(), IsEmpty());
+}
+
+TEST_F(PhyReader, RefusesANestedWriteAndThatOfAReadOnlyPeer) {
+   auto const write = [&] { wire.apply({3, 642, "05"}); };
+   adapter->vyr_bitSet().set(Flag::applyingWrite);
+   EXPECT_THAT(write, ThrowsMessage<Vyr::InternalException>("entity reactor is already active"));
+   EXPECT_TRUE(has(adapter, Flag::applyingWrite));
+
+   adapter->vyr_bitSet().notificationFlagsIs(Flag::peerReadOnly);
+   EXPECT_THAT(write, ThrowsMessage<Vyr::InternalException>(
+                            "write-update from readonly proxy: p peerName: far end"));
+   EXPECT_EQ(wire.in->readable(), 1u);
+   EXPECT_EQ(phy->lane(), 0);
+
+   adapter->convertedToWritable(true);
+   write();
+   EXPECT_EQ(phy->lane(), 5);
+}
+
+TEST_F(PhyReader, SendsWhatAnObserverDoesInAnswerAndTellsOtherOutputs) {
+   struct Follower : PhyBcm::Notifiee {
+      explicit Follower(PhyBcm& phy) : phy(phy) {}
+      void onLane() override { phy.fapIdIs(phy.lane()); }
+      PhyBcm& phy;
+   };
+   auto const follower = support::observe<Follower>(phy, *phy);
+   Wire other;
+   other.attach(phy);
+   wire.apply({3, 642, "00"});  // notifies nobody
+   wire.apply({3, 642, "05"});
+   EXPECT_EQ(wire.sent(), (Records{{3, 646, "05"}}));
+   EXPECT_EQ(other.sent(), (Records{{3, 642, "05"}, {3, 646, "05"}}));
+}
+
+TEST_F(PhyReader, EchoesThePresentStateAndChangesNothing) {
+   phy->laneIs(2);
+   phy->xcvrControllerIs("x");
+   wire.sent();
+   adapter->vyr_bitSet().set(Flag::peerReadOnly);
+   auto const version = phy->version();
+
+   std::tuple<Record, Record, std::size_t> const cases[] = {
+         // The record, the answer, and the bytes left unread.
+         {{3, 642, "05"}, {3, 642, "02"}, 0},
+         {{3, 649, u32(9)}, {3, 649, u32(0)}, 0},
+         {{3, 518, id(5)}, {3, 518, id(0)}, 0},
+         {{3, 263, "00000001 00000000 61"}, {3, 263}, 9},
+         {{3, 652, text("y") + id(peerId(1))}, {3, 652, text("x") + id(5)}, 8},
+         {{3, -652}, {3, 652, text("x") + id(5)}, 0},
+         {{3, 771, "04" + id(peerId(1))}, {3, -771, "04"}, 8},
+         {{3, -144, "0008 0000 fffffcfd 04"}, {3, -771, "04"}, 0},
+   };
+   for (auto const& [record, answer, unread] : cases) {
+      wire.echo(record);
+      EXPECT_EQ(wire.flushed(), Records{answer});
+      EXPECT_EQ(wire.in->readable(), unread) << record.attribute;
+   }
+   EXPECT_EQ(phy->version(), version);
+}
+
+TEST_F(PhyReader, CountsAnUnknownEnumerationValueAndAppliesItAsItIs) {
+   wire.apply({3, 650, u32(3)});
+   wire.apply({3, 651, u32(7)});
+   wire.apply({3, 267, u32(9)});
+   EXPECT_EQ(wire.demuxer->unknownEnums(), 2u);
+   EXPECT_EQ(static_cast<int>(phy->xcvrIrqPin()), 7);
+   EXPECT_EQ(static_cast<int>(phy->requirement()), 9);
+}
+
+TEST_F(PhyReader, TellsItsMessageChannelWhatHasArrived) {
+   std::pair<Record, Mode> const cases[] = {
+         {{3, 642, "01"}, Mode::idle},
+         {{3, 649, u32(1)}, Mode::idle},
+         {{3, -647}, Mode::idle},
+         {{3, -771, "01"}, Mode::idle},
+         {{3, 258}, Mode::updated},
+         {{3, 770, id(0)}, Mode::updated},
+         {{3, 647, id(peerId(1))}, Mode::updated},
+         {{3, 771, "01" + id(peerId(2))}, Mode::updated},
+         {{peerId(1), 135, u32(2)}, Mode::syncChanged},
+   };
+   for (auto const& [record, mode] : cases) {
+      channel->modeIs(Mode::idle);
+      wire.apply(record);
+      EXPECT_EQ(channel->mode(), mode) << record.attribute;
+   }
+}
+
+TEST_F(PhyReader, AppliesAStringWithItsLastPiece) {
+   auto const version = phy->version();
+   wire.apply({3, 258, "00000004 00000000 61"});
+   wire.apply({3, 258, "00000004 00000001 6263"});
+   EXPECT_EQ(phy->version(), version);
+   wire.apply({3, 258, "00000004 00000003 64"});
+   EXPECT_EQ(phy->description(), "abcd");
+   EXPECT_FALSE(wire.demuxer->flowIn(EntityId(3)));
+}
+
+TEST_F(PhyReader, RefusesAPieceThatDoesNotContinueThePendingStringAndDropsThat) {
+   Record const first(3, 258, "00000002 00000000 61"), last(3, 258, "00000002 00000001 62");
+   for (Record const& stray : Records{{3, 259, last.body},
+                                      {3, 258, "00000003 00000001 62"},
+                                      {3, 258, "00000002 00000001 6263"}}) {
+      wire.apply(first);
+      EXPECT_THROW(wire.apply(stray), Vyr::AttrLogRecordException);
+      EXPECT_THROW(wire.apply(last), Vyr::AttrLogRecordException);
+      EXPECT_EQ(phy->description() + phy->modelName(), "");
+   }
+}
+
+TEST_F(PhyReader, KeepsAChildOnlyUnderTheSameKeyAndId) {
+   struct Row {
+      unsigned key;
+      std::uint64_t id;
+      bool kept;
+   };
+   for (Row const row : {Row{7, peerId(1), false}, Row{7, peerId(1), true},
+                         Row{7, peerId(2), false}, Row{8, peerId(3), false}}) {
+      auto const before = phy->txConnection();
+      wire.apply({3, 653, u32(row.key) + id(row.id)});
+      EXPECT_EQ(phy->txConnection() == before, row.kept);
+      EXPECT_EQ(phy->txConnection()->id(), row.key);
+      EXPECT_EQ(wire.idOf(phy->txConnection()), row.id);
+   }
+   EXPECT_THAT(wire.flushed(), IsEmpty());
+}
+
+TEST_F(PhyReader, TakesTheFirstKnownIdOfAnEnvelope) {
+   // List length, offset of the child's id, candidates, a dropped word, key, padding, id.
+   wire.apply(
+         {3, 144, "0010 001a 00000384 0000028d 00000287 deadbeef 00000007 ffff" + id(peerId(1))});
+   EXPECT_EQ(phy->txConnection()->id(), 7u);
+   EXPECT_EQ(wire.idOf(phy->txConnection()), peerId(1));
+   EXPECT_FALSE(phy->lineSideSerdesConfig());
+
+   wire.apply({3, -144, "000c 0000 000002bc fffffd73"});
+   EXPECT_FALSE(phy->txConnection());
+
+   // Both lengths lie behind what has been read by the time they count.
+   Record const backwards(3, 144, "0005 0001 00000303 deadbeef 04" + id(peerId(2)));
+   wire.apply(backwards);
+   EXPECT_EQ(wire.idOf(phy->tempSensor(4)), peerId(2));
+
+   Ptr const sensorless(new PhyBcm84328("q", 1));
+   wire.deliver(wire.attach(sensorless),
+                {5, 144, "000c 0000 00000303 00000287 deadbeef" + id(peerId(3))});
+   EXPECT_TRUE(sensorless->lineSideSerdesConfig());
+}
+
+TEST_F(PhyReader, MarksChildrenAtABeginMarkerButSweepsOnlyEntries) {
+   wire.apply({3, 647, id(peerId(1))});
+   wire.apply({3, 771, "01" + id(peerId(2))});
+   wire.apply({3, 771, "02" + id(peerId(3))});
+   wire.apply({3, 135, u32(2)});
+   wire.apply({3, 771, "02" + id(peerId(3))});
+   wire.apply({3, 135, u32(1)});
+   EXPECT_FALSE(phy->tempSensor(1));
+   EXPECT_TRUE(phy->tempSensor(2));
+
+   auto const child = wire.adapterOf(phy->lineSideSerdesConfig());
+   EXPECT_TRUE(has(child, Flag::stale));
+   wire.apply({3, 647, id(peerId(1))});
+   EXPECT_FALSE(has(child, Flag::stale));
+}
+
+TEST(Binding, BelowAnEvenIdLeavesThatIdInTheRing) {
+   constexpr std::uint64_t even = 0x1112131415161718;
+   constexpr std::size_t beforeBody = 27, framing = 28;
+   std::uint32_t const words[] = {0x15161718, 0x11121314};
+   std::string const inMemory = toHex(std::as_bytes(std::span(words)));
+
+   for (std::uint64_t const parent : {even, peerId(1)}) {
+      for (std::size_t const beforeRingEnd : {100, 8, 3, 0}) {
+         Wire wire;
+         auto const phy = newPhy();
+         phy->vyrNboAttrLogSaIs({}, 1, wire.out, nullptr)
+               ->doEntityIdIs(EntityId(parent), wire.demuxer, false);
+         std::size_t const filler = In::firstRingBytes - beforeRingEnd - beforeBody - framing;
+         wire.arrive({0, 0, std::string(2 * filler, '0')});
+         In::Position const ring = wire.in->readPosition() - beforeBody;
+
+         wire.apply({parent, 647, id(42)});
+         EXPECT_EQ(wire.idOf(phy->lineSideSerdesConfig()), 42u);
+         std::string left;
+         for (std::size_t i = 0; i < 8; ++i) {
+            left +=
+                  toHex({ring + (In::firstRingBytes - beforeRingEnd + i) % In::firstRingBytes, 1});
+         }
+         EXPECT_EQ(left, parent == even ? inMemory : id(42)) << beforeRingEnd;
+         EXPECT_EQ(toHex({wire.in->readPosition() - 8, 8}), left);
+      }
+   }
+}
+
+// A directory that holds the peer's "a" and "b".
+struct DirReader : testing::Test {
+   DirReader() {
+      wire.apply(entry(3, "a", peerId(1)));
+      wire.apply(entry(3, "b", peerId(2)));
+      watcher = support::observe<EntryWatcher>(dir);
+   }
+   void receive(Marker type) { adapter->handleAttrTransaction(258, type, 0); }
+
+   Wire wire;
+   Ptr<PhyBcmDir> dir = phyBcmDirFactory("d");
+   Ptr<PhyBcmDir::VyrNboAttrLogSa> adapter = wire.attach(dir);
+   Ptr<EntryWatcher> watcher;
+};
+
+TEST_F(DirReader, KeepsAnEntryOnlyUnderTheSameAddressAndId) {
+   auto const a = dir->phy("a");
+   a->vyrMarkedForDeletionIs(true);
+   wire.apply(entry(3, "a", peerId(1)));
+   EXPECT_EQ(dir->phy("a"), a);
+   EXPECT_FALSE(a->vyrMarkedForDeletion());
+
+   wire.apply({3, 258, text("a") + "04" + id(peerId(1))});
+   wire.apply(entry(3, "b", peerId(3)));
+   EXPECT_THAT(watcher->heard, ElementsAre("a", "a", "b", "b"));
+   EXPECT_EQ(dir->phy("a")->portAddr().value(), 4);
+   EXPECT_EQ(wire.idOf(dir->phy("a")), peerId(1));
+   EXPECT_EQ(wire.idOf(dir->phy("b")), peerId(3));
+   EXPECT_THAT(wire.flushed(), IsEmpty());
+}
+
+TEST_F(DirReader, LetsAHookAskWhoseRecordCreatesAnEntry) {
+   using Anchor = Vyr::MsgChannel::DeserializingEidAnchor;
+   EntityId announced;
+   watcher->react = [&](auto const&) { announced = Anchor::current()->childId(); };
+   wire.apply(entry(3, "c", peerId(3)));
+   EXPECT_EQ(announced, EntityId(peerId(3)));
+   EXPECT_FALSE(Anchor::current());
+}
+
+TEST_F(DirReader, ReplacesNothingOnTheEchoPath) {
+   auto const unannounced = dir->newPhy("c", 1);
+   wire.demuxer->beforeIssuing = [] { Vyr::throwNameInUseException("taken"); };
+   EXPECT_THROW(wire.echo({3, 258, text("c") + "04" + id(peerId(3))}), Vyr::NameInUseException);
+   EXPECT_EQ(dir->phy("c"), unannounced);
+   EXPECT_THAT(watcher->heard, IsEmpty());
+}
+
+TEST_F(DirReader, SweepsWhatWasNotNamedBetweenTheMarkers) {
+   dir->newPhy("unbound", 1);
+   Wire other;
+   other.attach(dir);
+   receive(Marker::begin);
+   EXPECT_EQ(wire.demuxer->flowIn(EntityId(3))->aid(), 258);
+   wire.apply(entry(3, "a", peerId(1)));
+   adapter->handleAttrTransaction(259, Marker::end, 0);
+   EXPECT_TRUE(wire.demuxer->flowIn(EntityId(3)));
+   EXPECT_THAT(watcher->heard, IsEmpty());
+
+   receive(Marker::end);
+   EXPECT_THAT(watcher->heard, testing::UnorderedElementsAre("b", "unbound"));
+   EXPECT_FALSE(wire.demuxer->flowIn(EntityId(3)));
+   EXPECT_THAT(wire.flushed(), IsEmpty());
+   EXPECT_EQ(other.sent().size(), 2u);
+}
+
+TEST_F(DirReader, SweepsNothingAtAnAbort) {
+   receive(Marker::begin);
+   receive(Marker::pendingAbort);
+   EXPECT_EQ(dir->phy().size(), 2u);
+   EXPECT_FALSE(wire.demuxer->flowIn(EntityId(3)));
+}
+
+TEST_F(DirReader, DoesNotSweepWhatAHookPutsBack) {
+   watcher->react = [&](Vyr::Name const& name) {
+      if (watcher->heard.size() < 10) dir->newPhy(name, 2);
+   };
+   receive(Marker::begin);
+   receive(Marker::end);
+   EXPECT_THAT(watcher->heard, testing::UnorderedElementsAre("a", "b"));
+   EXPECT_EQ(dir->phy().size(), 2u);
+}
+
+TEST_F(DirReader, StillSendsTheChangesOfASweptEntryThatIsReferenced) {
+   auto const swept = dir->phy("a");
+   receive(Marker::begin);
+   receive(Marker::end);
+   ASSERT_FALSE(swept->parent());
+   swept->laneIs(1);
+   EXPECT_EQ(wire.sent(), (Records{{peerId(1), 642, "01"}}));
+}
+
+TEST_F(DirReader, ResynchronisesBetweenTwoSyncModesOfThePeer) {
+   Wire sameId, otherId;
+   auto const namesake = sameId.attach(dir);
+   otherId.demuxer->nextEntityId();
+   auto const stranger = otherId.attach(dir);
+
+   wire.apply({3, 135, u32(2)});
+   EXPECT_EQ(namesake->syncMode(), SyncMode::syncing);
+   EXPECT_EQ(stranger->syncMode(), SyncMode::none);
+   EXPECT_FALSE(wire.demuxer->flowIn(EntityId(3)));
+   wire.apply(entry(3, "a", peerId(1)));
+   wire.apply({3, 135, u32(1)});
+   EXPECT_THAT(watcher->heard, ElementsAre("b"));
+   EXPECT_THAT(wire.flushed(), IsEmpty());
+}
+
+TEST_F(DirReader, SweepsNothingForItsOwnSyncModeOrOnAClosedConnection) {
+   adapter->syncModeIs(SyncMode::syncing);
+   adapter->syncModeIs(SyncMode::synced);
+   wire.demuxer->stateIs(Demuxer::State::closed);
+   wire.apply({3, 135, u32(2)});
+   wire.apply({3, 135, u32(1)});
+   EXPECT_EQ(dir->phy().size(), 2u);
+}
+
+TEST_F(DirReader, ThatIsCreatedApplyingAWriteSweepsAtOnce) {
+   Wire other;
+   other.attach(dir->phy("a"));
+   other.attach(dir, Flag::applyingWrite);
+   EXPECT_THAT(watcher->heard, ElementsAre("b"));
+}
+
+TEST(SyncMode, UnderAnEvenIdReachesOnlyTheChannelAndTheDirEntry) {
+   Wire wire;
+   Ptr const channel(new Channel);
+   Ptr const top(new Vyr::Dir("top"));
+   auto const dir = phyBcmDirFactory("d");
+   auto const dirEntry = top->entryIs(dir);
+   auto const adapter = dir->vyrNboAttrLogSaIs({}, 1, wire.out, channel.get());
+   adapter->doEntityIdIs(EntityId(4), wire.demuxer, false);
+
+   wire.apply({4, 135, u32(2)});
+   EXPECT_EQ(channel->mode(), Mode::syncChanged);
+   EXPECT_EQ(dirEntry->entryState(), Vyr::Dir::Entry::State::local);
+   wire.apply({4, 135, u32(1)});
+   EXPECT_EQ(dirEntry->entryState(), Vyr::Dir::Entry::State::synced);
+   EXPECT_EQ(adapter->syncMode(), SyncMode::none);
+}
+
+TEST(SyncMode, ThatThrowsDoesNotLeaveTheAdapterSilent) {
+   struct Throwing : SerdesConfig::VyrNboAttrLogSa {
+      using StateAdapter::StateAdapter;
+      void handleSyncMode() override { Vyr::throwRangeException("no"); }
+   };
+   Wire wire;
+   Ptr const serdes(new SerdesConfig);
+   Ptr(new Throwing({}, serdes, 1, wire.out, nullptr))->vyrOnInit();
+   EXPECT_THROW(wire.apply({3, 135, u32(2)}), Vyr::RangeException);
+   serdes->serdesIdIs(1);
+   EXPECT_EQ(wire.sent(), (Records{{3, 258, "01"}}));
+}
+
+}  // namespace
+}  // namespace attrlog

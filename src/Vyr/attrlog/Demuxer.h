@@ -45,7 +45,7 @@ class VYR_API Demuxer : public PtrInterface {
 
    // Null for an unknown id. The demultiplexer keeps the reference.
    StreamAdapter* reactor(EntityId const& id) const { return reactors_.find(id); }
-   std::size_t reactors() const { return reactors_.size(); }
+   ReactorTable const& reactors() const { return reactors_; }
    // Owns the adapter under this id, and no longer under any other. Whoever had the id loses it.
    void reactorIs(EntityId const& id, StreamAdapter& adapter);
    // Lets go of the adapter and of what it owed, and returns it; null for an unknown id.

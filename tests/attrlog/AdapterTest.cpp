@@ -77,7 +77,7 @@ TEST_F(Attached, AdapterMovesToAnotherEntityOfItsType) {
 TEST_F(Attached, ADetachedAdapterLivesWhileHeldAndItsRelayThenForwardsNothing) {
    Ptr const relay(static_cast<PhyBcm10GBaseT::Notifiee*>(adapter->relay()));
    EXPECT_EQ(phy->vyrNboAttrLogSaDel(wire.out), adapter);
-   EXPECT_EQ(wire.demuxer->reactors(), 0u);
+   EXPECT_EQ(wire.demuxer->reactors().size(), 0u);
    EXPECT_EQ(wire.adapterOf(phy), adapter);
 
    adapter = nullptr;
@@ -94,11 +94,11 @@ TEST(Adapter, KeepsItsEntityAliveUnlessItIsWeak) {
    auto const weak = wire.attach(newPhy(), Flag::weak);
    EXPECT_TRUE(strong->notifier());
    EXPECT_FALSE(weak->notifier() || weak->hasNotificationActive());
-   EXPECT_EQ(wire.demuxer->reactors(), 1u);
+   EXPECT_EQ(wire.demuxer->reactors().size(), 1u);
 }
 
 TEST_F(Attached, AttachingAgainChangesOnlyTheNotificationFlags) {
-   adapter->vyr_bitSet().set(Flag::ownA);
+   adapter->vyr_bitSet().set(Flag::spareA);
    EXPECT_EQ(wire.attach(phy, {Flag::muted, Flag::flushing}), adapter);
    EXPECT_EQ(adapter->vyr_bitSet().word(), 0x4200100u);
    EXPECT_EQ(Vyr::Vyr_BitSet::notificationBitMask().word(), 0xfa8fffffu);
@@ -189,15 +189,15 @@ TEST(Remounting, DetachesAllBelowAndAnnouncesItAgainUnderNewIds) {
    auto const reads = dir->readCount();
    adapter->doRemountSelf(wire.out);
    EXPECT_EQ(dir->readCount(), reads + 1);
-   EXPECT_EQ(wire.demuxer->reactors(), 1u);
+   EXPECT_EQ(wire.demuxer->reactors().size(), 1u);
    EXPECT_THAT(reactors(serdes), IsEmpty());
    EXPECT_THAT(wire.flushed(), testing::Contains(entry(3, "a", 11)));
-   EXPECT_EQ(wire.demuxer->reactors(), 4u);
+   EXPECT_EQ(wire.demuxer->reactors().size(), 4u);
 
    Wire other;
    EXPECT_THROW(adapter->doRemountSelf(other.out), Vyr::InternalException);
    adapter->doRemountSelf(nullptr);
-   EXPECT_EQ(wire.demuxer->reactors(), 0u);
+   EXPECT_EQ(wire.demuxer->reactors().size(), 0u);
    dir->phyDel("a");
    EXPECT_THAT(wire.sent(), IsEmpty());
 }
@@ -227,7 +227,7 @@ TEST(Mounting, ByDescriptorFindsTheLevelThatDeclaresTheChild) {
          {phy->xcvrControllerIs("x"), {3, 652, text("x") + id(7)}},
          {phy->macConnectionIs(2), {3, 519, u32(2) + id(9)}},
    };
-   wire.attach(phy, {Flag::notMounted, Flag::notAnnouncedA});
+   wire.attach(phy, {Flag::notInherited, Flag::mountOnlyA});
    for (auto const& [child, record] : cases) {
       phy->fwkType()->childAttrLogIs(child->parentAttr(), child, wire.out);
       EXPECT_EQ(wire.sent(), Records{record});

@@ -165,9 +165,9 @@ TEST(Child, InheritsFlagsAndChannelAndMayBeAnnouncedOnlyOnce) {
       Wire wire;
       Ptr const channel(new Channel);
       auto const phy = newPhy();
-      auto const adapter = wire.attach(
-            phy, {Flag::notMounted, Flag::notAnnouncedA, Flag::notAnnouncedB, Flag::ownA},
-            channel.get());
+      auto const adapter =
+            wire.attach(phy, {Flag::notInherited, Flag::mountOnlyA, Flag::mountOnlyB, Flag::spareA},
+                        channel.get());
       adapter->vyr_bitSet().set(Flag::announceOnce, once);
       auto const child = wire.adapterOf(phy->lineSideSerdesConfigIs());
       EXPECT_EQ(child->vyr_bitSet().word(), once ? 0x6000000u : 0x4000000u);

@@ -22,15 +22,15 @@ enum class Flag : std::uint32_t {
    stale = 0x20,                // not yet heard of again in a resynchronisation
    weak = 0x40,                 // the adapter does not keep its entity alive
    muted = 0x100,               // changes are not sent
-   notMounted = 0x400,          // free for the adapter's creator; no child inherits it
-   notAnnouncedA = 0x800,       // likewise, but a child that is mounted inherits it
-   notAnnouncedB = 0x1000,      // likewise
+   notInherited = 0x400,        // free for the adapter's creator; no child inherits it
+   mountOnlyA = 0x800,          // likewise, but a child that is mounted inherits it
+   mountOnlyB = 0x1000,         // likewise
    syncChange = 0x2000,         // a sync-mode record is being applied
    wasRegistered = 0x80000,     // registered when it was last deactivated
    flowOutOnDemand = 0x100000,  // the flow-out is made when needed and dropped when flushed
-   ownA = 0x200000,             // free for the adapter itself
+   spareA = 0x200000,           // free for the adapter itself
    flushing = 0x400000,         // a flush of this adapter is under way
-   ownB = 0x1000000,            // free for the adapter itself
+   spareB = 0x1000000,          // free for the adapter itself
    announceOnce = 0x2000000,    // a child that has an adapter is not announced again
    streaming = 0x4000000,       // streaming is on
    backlog = 0x8000000,         // the adapter waits for a flush
@@ -46,8 +46,8 @@ class VYR_API PtrInterface::NotifieeConst : public PtrInterface {
 
       // The bits that one notifiee can hand to another; the rest is each one's own state.
       static constexpr Vyr_BitSet notificationBitMask() {
-         return Flags(~Word()).without(
-               {Flag::flowOutOnDemand, Flag::ownA, Flag::flushing, Flag::ownB, Flag::streaming});
+         return Flags(~Word()).without({Flag::flowOutOnDemand, Flag::spareA, Flag::flushing,
+                                        Flag::spareB, Flag::streaming});
       }
       constexpr Vyr_BitSet notificationFlags() const { return only(notificationBitMask()); }
       constexpr void notificationFlagsIs(Vyr_BitSet flags) {

@@ -13,8 +13,8 @@ using Vyr::Flag;
 // What a child's adapter inherits when its parent's announces or binds it.
 inline Vyr::Vyr_BitSet flagsForChild(Vyr::EntityAdapter const& parent) {
    return parent.vyr_bitSet().notificationFlags().without({Flag::applyingWrite, Flag::stale,
-                                                           Flag::notMounted, Flag::notAnnouncedA,
-                                                           Flag::notAnnouncedB, Flag::syncChange});
+                                                           Flag::notInherited, Flag::mountOnlyA,
+                                                           Flag::mountOnlyB, Flag::syncChange});
 }
 
 // The child's adapter on the parent's output, or null. One of another class counts as none.

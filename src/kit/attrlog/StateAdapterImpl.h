@@ -181,7 +181,7 @@ bool AttrLogHooks<T>::mountChild(Vyr::VyrAttr const& attr,
                   Vyr::format("no parent on this output holds that %s", A::name));
          }
          announceChild<A>(*adapter,
-                          adapter->vyr_bitSet().notificationFlags().without(Flag::notMounted),
+                          adapter->vyr_bitSet().notificationFlags().without(Flag::notInherited),
                           child, Vyr::StreamAdapter::formatVersion, adapter->msgChannel().get());
          return true;
       } else {

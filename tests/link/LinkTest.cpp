@@ -1,0 +1,264 @@
+// What a link does in the cases that a random simulation does not come upon.
+#include <Vyr/core/Dir.h>
+#include <gmock/gmock.h>
+
+#include "support/Observers.h"
+#include "support/Replication.h"
+#include "support/Wire.h"
+
+namespace {
+
+using namespace Inventory::PhyBcm;
+using namespace support;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using Vyr::Link;
+using Vyr::Ptr;
+
+struct DirHook : PhyBcmDir::Notifiee {
+   explicit DirHook(std::function<void()> hook) : hook(std::move(hook)) {}
+   void onPhy(Vyr::Name) override { hook(); }
+   std::function<void()> hook;
+};
+
+class Linked : public testing::Test {
+ protected:
+   void connect(Link::Options writerOptions = {}) {
+      auto const onError = [this](Vyr::Exception const& error) { errors.push_back(error.what()); };
+      writerOptions.onError = onError;
+      writer = Link::create(Link::Role::writer, writerOptions);
+      reader = Link::create(Link::Role::reader, {.onError = onError});
+      reader->expect(replica);
+      writer->publish(dir);
+      settle(*writer, *reader);
+   }
+
+   void expectConverged() {
+      settle(*writer, *reader);
+      EXPECT_EQ(describe(replica), describe(dir));
+      EXPECT_THAT(errors, IsEmpty());
+   }
+
+   std::vector<std::string> errors;
+   Ptr<PhyBcmDir> dir = phyBcmDirFactory("d");  // its id is 3, and that of the PHY 5
+   Ptr<PhyBcm> phy = dir->phyIs("a", 1);
+   Ptr<PhyBcmDir> replica = phyBcmDirFactory("d");
+   Ptr<Link> writer, reader;
+};
+
+TEST_F(Linked, RefusesBadArguments) {
+   connect();
+   EXPECT_THROW(Link::create(Link::Role::writer, {.bufferBytes = 0}), Vyr::RangeException);
+   EXPECT_THROW(writer->publish(nullptr), Vyr::RangeException);
+   EXPECT_THROW(writer->expect(nullptr), Vyr::RangeException);
+   EXPECT_THROW(writer->sent(1), Vyr::RangeException);
+   EXPECT_THROW(writer->publish(new Vyr::Dir("plain")), Vyr::AttrLogEntityException);
+   EXPECT_THROW(Link::create(Link::Role::writer, {.readOnly = true})->publish(dir),
+                Vyr::ReadOnlyException);
+   expectConverged();
+}
+
+TEST_F(Linked, IsSyncedOnceEveryRootIsWhole) {
+   EXPECT_FALSE(Link::create(Link::Role::reader)->synced());
+   connect({.bufferBytes = 1});
+   auto const referenced = phyBcm84328DirFactory("referenced");
+   phy->xcvrSlotIs(referenced->phyIs("z", 2));
+   Ptr const serdes(new SerdesConfig);
+   serdes->serdesIdIs(2);
+   settle(*writer, *reader);
+   EXPECT_FALSE(reader->root("referenced"));
+
+   std::initializer_list<Ptr<Vyr::Entity>> const roots = {referenced, serdes, phy};
+   for (auto const& root : roots) writer->publish(root);
+   transfer(*writer, *reader);
+   EXPECT_FALSE(reader->synced());
+   while (!reader->synced()) ASSERT_TRUE(transfer(*writer, *reader));
+   for (auto const& root : roots) EXPECT_EQ(describe(reader->root(root->name())), describe(root));
+   EXPECT_EQ(reader->root("a"), replica->phy("a"));
+   EXPECT_EQ(replica->phy("a")->xcvrSlot()->parent(), reader->root("referenced"));
+}
+
+TEST_F(Linked, GetsSyncedThoughItIsNeverIdle) {
+   dir->phyIs("b", 1);
+   writer = Link::create(Link::Role::writer, {.bufferBytes = 1});
+   reader = Link::create(Link::Role::reader);
+   writer->publish(dir);
+   for (int turn = 0; turn < 1000 && !reader->synced(); ++turn) {
+      transfer(*writer, *reader);
+      for (auto const& each : dir->phy()) each->descriptionIs(std::to_string(turn));
+   }
+   EXPECT_TRUE(reader->synced());
+}
+
+TEST_F(Linked, APhyPublishedAloneStaysAlone) {
+   connect();
+   auto const other = phyBcmDirFactory("other");
+   writer->publish(other->phyIs("lone", 1));
+   EXPECT_THROW(writer->publish(other), Vyr::AttrLogEntityException);
+   phy->xcvrSlotIs(other->phyIs("sibling", 1));
+   expectConverged();
+   EXPECT_FALSE(reader->root("lone")->parent());
+}
+
+TEST_F(Linked, UnusualTargetsAndEntriesArrive) {
+   connect();
+   auto const neverStored = phy->newLineSideSerdesConfig();
+   neverStored->serdesIdIs(1);
+   phy->xcvrSlotIs(neverStored);
+   settle(*writer, *reader);
+   EXPECT_FALSE(replica->phy("a")->lineSideSerdesConfig());
+   EXPECT_EQ(describe(replica->phy("a")->xcvrSlot()), describe(neverStored));
+   phy->xcvrSlotIs(nullptr);
+
+   dir->newPhy("quiet", 1)->laneIs(3);
+   dir->phyNotify("quiet");
+   std::string const huge(3 << 20, 'x');
+   dir->phyIs(huge, 1)->descriptionIs(huge);
+   dir->phyIs("", 1);
+   expectConverged();
+}
+
+TEST_F(Linked, ATargetThatCannotBeReplicatedIsReportedAndHoldsNothingUp) {
+   phy->xcvrSlotIs(new Vyr::Entity("plain"));
+   phy->laneIs(2);
+   connect();
+   EXPECT_THAT(errors, ElementsAre("plain cannot be replicated"));
+   EXPECT_TRUE(reader->synced());
+   EXPECT_EQ(replica->phy("a")->lane(), 2);
+}
+
+TEST_F(Linked, AReferenceThatCrossesItsTargetsEndIsSentAgain) {
+   phy->resetIs(new Inventory::Gpo("g"));
+   auto const other = dir->phyIs("b", 1);
+   connect();
+   replica->phy("b")->resetIs(replica->phy("a")->reset());
+   phy->resetIs(nullptr);
+   expectConverged();
+   EXPECT_EQ(other->reset()->name(), "g");
+}
+
+TEST_F(Linked, AStalledPeerCostsNoMoreHoweverMuchItMisses) {
+   connect({.bufferBytes = 100});
+   for (int count = 0; count < 10'000; ++count) {
+      phy->laneIs(count);
+      dir->phyIs("b", count % 2)->txConnectionIs(count);
+      dir->phyDel("b");
+   }
+   std::size_t bytes = 0;
+   for (auto out = writer->outgoing(); !out.empty(); out = writer->outgoing()) {
+      bytes += out.size();
+      transfer(*writer, *reader);
+   }
+   EXPECT_LT(bytes, 300U);
+   expectConverged();
+}
+
+TEST_F(Linked, OutgoingBytesStayPutWhileMoreAreWritten) {
+   connect();
+   phy->laneIs(1);
+   auto const bytes = writer->outgoing();
+   for (char const each : {'x', 'y'}) phy->apiIs(std::string(10'000, each));
+   reader->receive(bytes);
+   writer->sent(bytes.size());
+   expectConverged();
+}
+
+TEST_F(Linked, ARefusedRecordIsReportedAndTheNextApplied) {
+   connect();
+   Bytes const type = "Inventory::Gpo";
+   std::pair<Bytes, char const*> const cases[] = {
+         {record(5, 900), "unknown attribute"},
+         {record(3, 139, u32(258)), "needs a key"},
+         {marker(3, 258, 3), "unknown kind of marker"},
+         {orphan("Unknown", text("g"), 99), "no known type"},
+         {orphan("U8", "", 99), "cannot make"},
+         {orphan(type, u32(1 << 30), 99), "ends too soon"},
+         {orphan(type, text("g"), 5), "belongs to another entity"},
+         {orphan(type, text("g"), readersId), "not the peer's"},
+         {record(1, 136, u8(1) + u32(1 << 30)), "malformed section"}};
+   unsigned lane = 0;
+   for (auto const& [bytes, message] : cases) {
+      errors.clear();
+      reader->receive(asSpan(bytes + record(77, 642, u8(0)) + record(5, 642, u8(++lane))));
+      EXPECT_THAT(errors, ElementsAre(HasSubstr(message)));
+      EXPECT_EQ(replica->phy("a")->lane(), lane);
+   }
+}
+
+TEST_F(Linked, BrokenFramingClosesItForGood) {
+   Bytes const good = record(5, 642, u8(1));
+   for (std::size_t const broken : {16, 25, 26, 28}) {
+      connect();
+      EXPECT_THROW(reader->receive(asSpan(Bytes(good).replace(broken, 1, "\7"))),
+                   Vyr::AttrLogFramingException);
+      EXPECT_THROW(reader->receive(asSpan(good)), Vyr::AttrLogFramingException);
+      EXPECT_EQ(replica->phy("a")->lane(), 0);
+      EXPECT_EQ(reader->root("d"), replica);
+   }
+}
+
+TEST_F(Linked, AReadOnlyPeerChangesNothingByAnyRecord) {
+   connect({.peerName = "agent", .peerReadOnly = true});
+   std::string const before = describe(dir);
+   Bytes const attempts[] = {
+         marker(3, 258, 0),      marker(3, 258, 2),
+         record(3, 135, u32(2)), record(3, 135, u32(1)),
+         record(5, 138),         record(3, -258, text("a")),
+         record(5, 642),         orphan("Inventory::Gpo", text("g"), readersId)};
+   for (Bytes const& bytes : attempts) writer->receive(asSpan(bytes));
+   EXPECT_THAT(errors, testing::SizeIs(std::size(attempts)));
+   EXPECT_THAT(errors, testing::Each(testing::MatchesRegex(
+                             "write-update from readonly proxy: .* peerName: agent")));
+   EXPECT_EQ(describe(dir), before);
+   errors.clear();
+   phy->laneIs(1);  // and it has silenced nothing
+   expectConverged();
+}
+
+TEST_F(Linked, AnObserverMayUseOrDropTheLinkThatIsCallingIt) {
+   connect();
+   std::function<void()> action;
+   auto const hook = observe<DirHook>(replica, [&] { std::exchange(action, [] {})(); });
+
+   action = [&] {
+      replica->phy("a")->laneIs(4);
+      EXPECT_THROW(reader->receive({}), Vyr::InternalException);
+      transfer(*reader, *writer);
+   };
+   dir->phyIs("b", 1)->laneIs(1);
+   expectConverged();
+   EXPECT_EQ(phy->lane(), 4);
+
+   action = [&] { reader = nullptr; };
+   dir->phyIs("c", 1)->laneIs(1);
+   transfer(*writer, *reader);
+   EXPECT_EQ(replica->notifiees().count(), 1U);
+   EXPECT_EQ(replica->phy("c")->notifiees().count(), 0U);
+   hook->notifierIs(nullptr);
+}
+
+TEST_F(Linked, OnErrorMayDropTheLink) {
+   phy->xcvrSlotIs(new Vyr::Entity("plain"));
+   writer = Link::create(Link::Role::writer, {.onError = [&](auto const&) { writer = nullptr; }});
+   writer->publish(dir);
+   EXPECT_THAT(writer->outgoing(), IsEmpty());
+   EXPECT_EQ(phy->notifiees().count(), 0U);
+}
+
+TEST_F(Linked, APeersChainOfReferencesIsFreedWithoutDeepRecursion) {
+   reader = Link::create(Link::Role::reader);
+   Bytes chain;
+   for (std::uint64_t each = 3; each < 100'000; each += 2) {
+      chain += orphan("Inventory::PhyBase", text("") + u8(0), each);
+      if (each > 3) chain += record(each, 518, id(each - 2)) + record(each - 2, 138);
+   }
+   reader->receive(asSpan(chain + record(99'999, 135, u32(1))));
+   Vyr::WeakPtr<Vyr::Entity> last;
+   last = reader->root("").get();
+   ASSERT_TRUE(last.get());
+   reader = nullptr;
+   EXPECT_FALSE(last.get());
+}
+
+}  // namespace

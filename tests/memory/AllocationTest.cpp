@@ -1,0 +1,101 @@
+// Replication when memory runs out, and when a peer claims that it will need a lot.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/Replication.h"
+#include "support/Wire.h"
+
+namespace {
+
+long allocationsUntilFailure = -1;  // never, while negative
+long liveBlocks = 0;
+std::size_t largestRequest = 0;
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+   largestRequest = std::max(largestRequest, size);
+   if (allocationsUntilFailure >= 0 && allocationsUntilFailure-- == 0) throw std::bad_alloc();
+   ++liveBlocks;
+   return std::malloc(size);
+}
+[[gnu::noinline]] void operator delete(void* block) noexcept {
+   liveBlocks -= block != nullptr;
+   std::free(block);
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete[](void* block) noexcept { operator delete(block); }
+void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
+void operator delete[](void* block, std::size_t) noexcept { operator delete(block); }
+
+namespace {
+
+using namespace Inventory::PhyBcm;
+using namespace support;
+using Vyr::Link;
+
+// Says whether the allocation that was to fail was reached.
+bool runScenario(long failing) {
+   auto const dir = phyBcm10GBaseTDirFactory("d");
+   auto const replica = phyBcm10GBaseTDirFactory("d");
+   auto const connect = [&](std::size_t bufferBytes) {
+      std::pair const links(Link::create(Link::Role::writer, {.bufferBytes = bufferBytes}),
+                            Link::create(Link::Role::reader));
+      links.second->expect(replica);
+      links.first->publish(dir);
+      return links;
+   };
+
+   bool noticed = false;
+   allocationsUntilFailure = failing;
+   try {
+      auto const a = dir->phyIs("a", 1);
+      a->tempSensorIs(1);
+      a->descriptionIs(std::string(3000, 'x'));
+      auto const [writer, reader] = connect(200);
+      dir->phyIs("b", 2)->xcvrSlotIs(a->lineSideSerdesConfigIs());
+      settle(*writer, *reader);
+      a->interruptStickyIs(new Inventory::RegisterGpo("g"));
+      a->txConnectionIs(1);
+      a->txConnectionIs(2);
+      dir->phyDel("b");
+      settle(*writer, *reader);
+      replica->phyIs("c", 3)->laneIs(1);
+      settle(*writer, *reader);
+   } catch (std::exception const&) {
+      noticed = true;
+   }
+   bool const reached = std::exchange(allocationsUntilFailure, -1) < 0;
+   EXPECT_TRUE(noticed || describe(replica) == describe(dir)) << "a change was lost in silence";
+
+   auto const [writer, reader] = connect(200);
+   settle(*writer, *reader);
+   EXPECT_EQ(describe(replica), describe(dir));
+   return reached;
+}
+
+TEST(OutOfMemory, AtAnyAllocationLeaksNothingAndANewLinkHeals) {
+   runScenario(-1);  // whatever is made once and kept
+   long failing = 0;
+   for (bool reached = true; reached && !HasFailure(); ++failing) {
+      long const before = liveBlocks;
+      reached = runScenario(failing);
+      ASSERT_EQ(liveBlocks, before) << "allocation " << failing;
+   }
+   EXPECT_GT(failing, 100);
+}
+
+TEST(Claims, OfLengthAllocateNothing) {
+   constexpr std::uint32_t huge = 0xfffffff0;
+   auto const link = Link::create(Link::Role::reader);
+   Bytes const bytes = orphan("Inventory::PhyBase", text("p") + u8(1), 3) +
+                       record(3, 258, piece(huge, 0, "x")) +
+                       orphan("Inventory::Gpo", u32(huge), 5) +
+                       record(3, 258, Bytes(100, 'x')).replace(0, 4, u32(huge));
+   largestRequest = 0;
+   link->receive(asSpan(bytes));
+   EXPECT_LT(largestRequest, 10'000U);
+}
+
+}  // namespace

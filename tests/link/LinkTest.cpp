@@ -91,6 +91,20 @@ TEST_F(Linked, GetsSyncedThoughItIsNeverIdle) {
    EXPECT_TRUE(reader->synced());
 }
 
+TEST_F(Linked, TheEndOfTheFirstCopyKeepsWhatTheReaderHasCreatedMeanwhile) {
+   writer = Link::create(Link::Role::writer, {.bufferBytes = 1});
+   reader = Link::create(Link::Role::reader, {.bufferBytes = 1});
+   reader->expect(replica);
+   writer->publish(dir);
+   for (int turn = 0; turn < 10; ++turn) transfer(*writer, *reader);  // the directory's own part
+   ASSERT_FALSE(reader->synced());
+   replica->phyIs("sent", 1);
+   replica->phyIs("deferred", 1);
+   while (transfer(*writer, *reader)) continue;
+   expectConverged();
+   EXPECT_TRUE(dir->phy("deferred"));
+}
+
 TEST_F(Linked, APhyPublishedAloneStaysAlone) {
    connect();
    auto const other = phyBcmDirFactory("other");
@@ -169,6 +183,7 @@ TEST_F(Linked, ARefusedRecordIsReportedAndTheNextApplied) {
    Bytes const type = "Inventory::Gpo";
    std::pair<Bytes, char const*> const cases[] = {
          {record(5, 900), "unknown attribute"},
+         {record(5, 136), "unknown attribute"},
          {record(3, 139, u32(258)), "needs a key"},
          {marker(3, 258, 3), "unknown kind of marker"},
          {orphan("Unknown", text("g"), 99), "no known type"},
@@ -236,6 +251,21 @@ TEST_F(Linked, AnObserverMayUseOrDropTheLinkThatIsCallingIt) {
    EXPECT_EQ(replica->notifiees().count(), 1U);
    EXPECT_EQ(replica->phy("c")->notifiees().count(), 0U);
    hook->notifierIs(nullptr);
+}
+
+TEST_F(Linked, WhatAnObserverLetsEscapeIsReportedAndTheNextRecordApplied) {
+   struct Failing : PhyBcm::Notifiee {
+      void onLane() override { throw std::runtime_error("no"); }
+      void onFapId() override { throw 1; }
+      void onNotificationException(Vyr::AttributeId) override { throw; }
+   };
+   connect();
+   auto const failing = observe<Failing>(replica->phy("a"));
+   phy->laneIs(1);
+   phy->fapIdIs(1);
+   settle(*writer, *reader);
+   EXPECT_THAT(std::exchange(errors, {}), ElementsAre("no", HasSubstr("unknown type")));
+   expectConverged();
 }
 
 TEST_F(Linked, OnErrorMayDropTheLink) {

@@ -1,6 +1,7 @@
 // Loading the library into a process whose introspection reactor is active, inactive, or turns
 // active meanwhile. This program is not linked to libOstrel: each load has a process of its own.
 #include <Inventory/PhyBase.h>
+#include <Vyr/Link.h>
 #include <Vyr/introspection/IntrospectionReactor.h>
 #include <dlfcn.h>
 #include <gmock/gmock.h>
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <climits>
+
+#include "support/Wire.h"
 
 namespace {
 
@@ -63,6 +66,22 @@ bool checkType(std::string const& name, char const* lastAttribute) {
    return declared;
 }
 
+// Replication needs no schema, not even to announce a reference's target through its parent.
+void checkReplication() {
+   using namespace support;
+   auto const fed = Vyr::Link::create(Vyr::Link::Role::reader);
+   fed->receive(asSpan(orphan("Inventory::PhyBcm::PhyBcmDir", text("d"), 3) +
+                       record(3, 258, text("a") + u8(1) + id(5)) +
+                       orphan("Inventory::PhyBase", text("p") + u8(1), 7) + record(7, 518, id(5)) +
+                       record(7, 135, u32(1))));
+   auto const writer = Vyr::Link::create(Vyr::Link::Role::writer);
+   auto const reader = Vyr::Link::create(Vyr::Link::Role::reader);
+   writer->publish(fed->root("p"));
+   reader->receive(writer->outgoing());
+   EXPECT_EQ(Vyr::dynamicCast<Inventory::PhyBase>(reader->root("p"))->xcvrSlot()->fullName(),
+             "d/phy/a");
+}
+
 // Returns how many units were declared: they must be the last ones, and whole.
 int loadAndCheck(int inactiveAllocations) {
    auto const reactor = Vyr::IntrospectionReactor::global();
@@ -71,6 +90,7 @@ int loadAndCheck(int inactiveAllocations) {
    allocationsToActivation = inactiveAllocations;
    EXPECT_TRUE(dlopen(OSTREL_LIBRARY, RTLD_NOW)) << dlerror();
    reactor->activeIs(true);
+   checkReplication();
 
    int declaredUnits = 0;
    for (auto const& unit : units) {

@@ -151,7 +151,7 @@ void Demuxer::checkAnnouncement(EntityId const& id, Entity const* parent,
 
 bool Demuxer::checkEphemeralEntityDeletion(Entity* current, EntityId const& id, bool deleteIt) {
    Ptr<Adapter> const adapter = current ? current->vyrNboAttrLogSa(out_) : nullptr;
-   if (!adapter || adapter->entityId().isNull() || adapter->entityId() == id) return false;
+   if (!adapter || adapter->realEntityId().isNull() || adapter->entityId() == id) return false;
    if (!deleteIt) return true;
 
    Ptr<Entity> const parent = current->parent();

@@ -29,7 +29,6 @@ class VYR_API Demuxer : public PtrInterface {
    // Detaches every adapter. The entities stay as they are.
    ~Demuxer() override;
 
-   Ptr<Out> const& out() const { return out_; }
    State state() const { return state_; }
    void stateIs(State state) { state_ = state; }
 

@@ -57,7 +57,8 @@ bool Demuxer::flushFront() {
 }
 
 Ptr<Demuxer::Adapter> Demuxer::announce(Entity& entity, bool orphan) {
-   if (Ptr<Adapter> adapter = entity.vyrNboAttrLogSa(out_)) return adapter;
+   Ptr<Adapter> known = entity.vyrNboAttrLogSa(out_);
+   if (known && !known->realEntityId().isNull()) return known;
 
    Ptr<Entity> const parent = entity.parent();
    if (parent && parent->vyrHasAttrLogInterface() && !isAboveLoneEntity(*parent)) {

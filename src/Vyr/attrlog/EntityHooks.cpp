@@ -73,8 +73,8 @@ Ptr<EntityAdapter> Entity::vyrNboAttrLogSaDel(Ptr<Out const> const& out) {
 
 EntityId Entity::entityId(Ptr<Out const> const& out, bool ownOnly, bool mount, bool orphan) {
    Ptr<NboAttrLog::Demuxer> const demuxer = out ? demuxFor(out->reverseLog()) : nullptr;
-   Ptr<EntityAdapter> adapter = vyrNboAttrLogSa(out);
-   if (!adapter && demuxer && mount) adapter = demuxer->announce(*this, orphan);
+   Ptr<EntityAdapter> const adapter =
+         demuxer && mount ? demuxer->announce(*this, orphan) : vyrNboAttrLogSa(out);
 
    EntityId const id = adapter && demuxer ? adapter->realEntityId() : EntityId();
    if (id.isNull() || (ownOnly && !demuxer->isOwn(id))) {

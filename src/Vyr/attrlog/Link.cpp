@@ -53,7 +53,8 @@ class Endpoint final : public Link {
  private:
    struct AnnouncedRoot {
       Ptr<Entity> entity;
-      bool whole;
+      bool whole = false;
+      bool swept = false;  // by an end marker, since the copy began
    };
 
    bool isClosed() const { return demuxer_->state() == Demuxer::State::closed; }
@@ -327,8 +328,12 @@ void Endpoint::receiveSyncMode(EntityAdapter& adapter) {
    in_->readPositionIs(body);
 
    demuxer_->rootIs(adapter);
-   announced_[adapter.entityId()] = {&adapter.requiredEntity(), mode == SyncMode::synced};
-   deliver(adapter, ReservedAttr::syncMode, noEcho_);
+   AnnouncedRoot& root = announced_[adapter.entityId()];
+   bool const swept = root.swept && mode == SyncMode::synced;
+   root = {&adapter.requiredEntity(), mode == SyncMode::synced};
+   // As a write, the end of a copy sweeps the root. After an end marker has done that, a second
+   // sweep could only take what this end has created since; the echo path just sets the mode.
+   deliver(adapter, ReservedAttr::syncMode, swept ? in_ : noEcho_);
 }
 
 void Endpoint::receiveMarker(EntityAdapter& adapter) {
@@ -337,6 +342,9 @@ void Endpoint::receiveMarker(EntityAdapter& adapter) {
    auto const type = static_cast<TransactionType>(in_->nextU8());
    unsigned const number = in_->nextU32();
    if (type > TransactionType::end) throw AttrLogRecordException("unknown kind of marker");
+   if (auto const root = announced_.find(adapter.entityId()); root != announced_.end()) {
+      root->second.swept = type == TransactionType::end;
+   }
    adapter.handleAttrTransaction(id, type, number);
 }
 

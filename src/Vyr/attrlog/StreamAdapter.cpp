@@ -39,9 +39,13 @@ void StreamAdapter::streamDemuxerIs(Ptr<Demuxer> const& demuxer) {
    if (old && entityIdInitialized_) old->reactorDel(entityId_);
    if (old) old->flushQueue().remove(*this);
    demuxer_ = demuxer.get();
-   // What was deferred while nobody could flush it is still owed.
-   if (demuxer && flowOut_ && flowOut_->hasDirtyAttributes()) {
-      demuxer->flushQueue().owe(*this, FlowOut::owesEverything);
+   resumeFlowOut();
+}
+
+// What was deferred while the adapter could not be flushed is still owed.
+void StreamAdapter::resumeFlowOut() {
+   if (demuxer_.get() && flowOut_ && flowOut_->hasDirtyAttributes()) {
+      demuxer_.get()->flushQueue().owe(*this, FlowOut::owesEverything);
    }
 }
 
@@ -140,6 +144,7 @@ void StreamAdapter::msgChannelIs(Ptr<MsgChannel::Constrainer::VyrEntry> const& e
 
 void StreamAdapter::notificationDisabledDueToMsgChannelIs(bool disabled) {
    vyr_bitSet().set(Flag::muted, disabled);
+   if (!disabled) resumeFlowOut();
 }
 
 // Refusals.

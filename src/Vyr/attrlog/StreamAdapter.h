@@ -137,6 +137,8 @@ class VYR_API StreamAdapter : public PtrInterface::NotifieeConst {
    friend class NboAttrLog::Demuxer;
    friend class NboAttrLog::FlushQueue;
 
+   void resumeFlowOut();
+
    EntityId entityId_;
 
    Ptr<Out> out_;

@@ -17,10 +17,10 @@ std::map<Name, VyrType const*>& typesByFullName() {
 
 }  // namespace
 
-VyrType::VyrType(Name name, VyrType* enclosing, VyrType* base, VyrTypeFlags const& flags)
+VyrType::VyrType(Name name, VyrType* /*enclosing*/, VyrType* base, VyrTypeFlags const& flags)
       : name_(std::move(name)),
         fullName_(name_),
-        enclosing_(enclosing),
+
         base_(base),
         flags_(flags),
         node_(new VyrTypeAttr(name_, this)) {}

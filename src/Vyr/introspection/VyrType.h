@@ -30,7 +30,7 @@ class VYR_API VyrType : public PtrInterface {
    using VyrTypeFlags = Flags<TypeFlag>;
    using VyrAttributeQ = std::vector<Ptr<VyrAttr>>;
 
-   // `enclosing` and `base` may be null.
+   // `base` may be null. `enclosing` is not kept: the full name says where a type is nested.
    VyrType(Name name, VyrType* enclosing, VyrType* base, VyrTypeFlags const& flags);
    ~VyrType() override;
 
@@ -82,7 +82,7 @@ class VYR_API VyrType : public PtrInterface {
    Name const& name() const { return name_; }
    // Such as "Inventory::PhyBcm::PhyBcm"; the short name until typeNodeIs() has given one.
    Name const& fullName() const { return fullName_; }
-   VyrType const* enclosingType() const { return enclosing_; }
+
    VyrType* baseType() const { return read(base_); }
    std::vector<Ptr<VyrType>> const& derivedTypeQ() const { return derivedTypes_; }
    void derivedTypeQEnq(Ptr<VyrType> const& derived) { derivedTypes_.push_back(derived); }
@@ -128,7 +128,7 @@ class VYR_API VyrType : public PtrInterface {
    mutable std::atomic<std::uint32_t> readCount_ = 0;
    Name name_;
    mutable Name fullName_;
-   VyrType* enclosing_;
+
    VyrType* base_;
    VyrTypeFlags flags_;
    unsigned size_ = 0;

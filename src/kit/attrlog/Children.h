@@ -46,7 +46,7 @@ auto announceChild(Vyr::EntityAdapter& parent, Vyr::Vyr_BitSet flags,
    } else {
       adapter = newAdapter(flags, child, value, out, owner);
    }
-   if (adapter->entityId().isNull()) adapter->vyrOnInit();
+   if (adapter->realEntityId().isNull()) adapter->vyrOnInit();
    writeChildReference<A>(parent, *child, adapter->entityId());
    return adapter;
 }

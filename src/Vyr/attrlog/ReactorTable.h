@@ -6,7 +6,7 @@
 
 #include <array>
 #include <cstdint>
-#include <unordered_map>
+#include <map>
 
 #include "Vyr/attrlog/StreamAdapter.h"
 
@@ -54,7 +54,8 @@ class VYR_API ReactorTable {
 
    mutable std::uint64_t lastKey_ = 0;
    mutable Page* lastPage_ = nullptr;  // null if there is no page of that key
-   mutable std::unordered_map<std::uint64_t, Page> pages_;
+   // A tree, because the peer chooses ids and could choose them to share a hash bucket.
+   mutable std::map<std::uint64_t, Page> pages_;
    std::size_t size_ = 0;
 };
 

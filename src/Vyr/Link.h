@@ -51,7 +51,8 @@ class VYR_API Link : public PtrInterface {
    // for an entity above one that was published by itself.
    virtual void publish(Ptr<Entity> const& root) = 0;
    // Holds `root`, and uses it for the root of its type and name that the peer announces: what
-   // still exists is kept, and only what differs is notified. Throws RangeException for null.
+   // still exists is kept, and only what differs is notified. One that the peer has made with other
+   // constructor arguments arrives as a new object. Throws RangeException for null.
    virtual void expect(Ptr<Entity> const& root) = 0;
    // A root that the peer announced, or null.
    virtual Ptr<Entity> root(Name const& name) const = 0;

@@ -63,6 +63,12 @@ class Descriptor final : public Vyr::VyrType {
       return AttrLogHooks<T>::newEntity(in);
    }
 
+   bool constructedAlike(Vyr::Entity const& a, Vyr::Entity const& b) const override {
+      return !Constructor<T>::any([&]<class Argument>() {
+         return Argument::get(static_cast<T const&>(a)) != Argument::get(static_cast<T const&>(b));
+      }) && VyrType::constructedAlike(a, b);
+   }
+
    void childAttrLogIs(Vyr::Ptr<Vyr::VyrAttr const> const& attr,
                        Vyr::Ptr<Vyr::PtrInterface> const& child,
                        Vyr::Ptr<Vyr::NboAttrLog::Out> const& out) const override {

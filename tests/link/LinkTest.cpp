@@ -231,6 +231,34 @@ TEST_F(Linked, AReadOnlyPeerChangesNothingByAnyRecord) {
    expectConverged();
 }
 
+TEST_F(Linked, AStalledReadOnlyPeerCannotPileUpAnswers) {
+   for (int i = 0; i < 20; ++i) dir->phyIs("kept" + std::to_string(i), 1);
+   connect({.peerReadOnly = true, .bufferBytes = 1});
+   dir->phyDel("kept0");
+   dir->phyIs("late", 2)->laneIs(3);
+   replica->phyDel("a");
+   for (int i = 0; i < 5000; ++i) {
+      replica->phyIs("made up" + std::to_string(i), 1);
+      transfer(*reader, *writer);
+      if (i % 200 == 0) transfer(*writer, *reader);  // so that a pass is cut short
+   }
+
+   std::size_t answers = 0;
+   while (transfer(*writer, *reader)) ++answers;  // this buffer holds one record
+   EXPECT_LT(answers, 2500U);
+   errors.clear();
+   expectConverged();
+}
+
+TEST_F(Linked, AnExpectedRootMadeWithOtherArgumentsIsNotUsed) {
+   connect();
+   Ptr const published(new PhyBcm("p", 3));
+   reader->expect(new PhyBcm("p", 9));
+   writer->publish(published);
+   expectConverged();
+   EXPECT_EQ(describe(reader->root("p")), describe(published));
+}
+
 TEST_F(Linked, AnObserverMayUseOrDropTheLinkThatIsCallingIt) {
    connect();
    std::function<void()> action;

@@ -151,7 +151,7 @@ bool Endpoint::synced() const {
 
 Ptr<Entity> Endpoint::takeExpected(Entity const& like) {
    auto const found = std::find_if(expected_.begin(), expected_.end(), [&](auto const& each) {
-      return each->fwkType() == like.fwkType() && each->name() == like.name() &&
+      return each->fwkType() == like.fwkType() && like.fwkType()->constructedAlike(*each, like) &&
              !each->vyrNboAttrLogSa(out_);
    });
    if (found == expected_.end()) return nullptr;

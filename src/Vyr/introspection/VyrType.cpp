@@ -27,6 +27,10 @@ VyrType::VyrType(Name name, VyrType* /*enclosing*/, VyrType* base, VyrTypeFlags 
 
 VyrType::~VyrType() = default;
 
+bool VyrType::constructedAlike(Entity const& a, Entity const& b) const {
+   return a.name() == b.name();
+}
+
 Ptr<Entity> VyrType::newEntity(Name const& /*name*/, Dir* /*dir*/) const {
    throwInternalException("cannot make a " + fullName_ + " from a name");
 }

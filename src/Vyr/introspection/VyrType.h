@@ -41,6 +41,8 @@ class VYR_API VyrType : public PtrInterface {
    // InternalException if the type cannot be replicated.
    virtual Ptr<Entity> newEntity(Ptr<NboAttrLog::In> const& in, Vyr_BitSet flags, unsigned value,
                                  PtrInterface* owner) const;
+   // Whether two entities of this type have the same name and constructor arguments.
+   virtual bool constructedAlike(Entity const& a, Entity const& b) const;
    // Has the parent of `child` announce it on `out`. Throws AttrLogEntityException unless that
    // parent is of this type, holds the child under `attr`, and has an adapter on `out`.
    virtual void childAttrLogIs(Ptr<VyrAttr const> const& attr, Ptr<PtrInterface> const& child,

@@ -29,6 +29,20 @@ class CollectionPass {
       return true;
    }
 
+   // The keys of an echo are the peer's choice, and it may never read the answers. Once the marks
+   // far outnumber the entries, a new full pass is owed in their place.
+   static void limitDirtyKeys(Vyr::EntityAdapter& adapter) {
+      constexpr std::size_t allowance = 1024;
+      Owed* const flowOut = flowOutFor<A>(adapter);
+      if (!flowOut || flowOut->vyrDataBits().has(Owed::DataBit::skipFullPass)) return;
+      auto& dirtyKeys = A::dirtyKeys(*flowOut);
+      if (dirtyKeys.size() <= A::field(ownerOf<A>(adapter)).size() + allowance) return;
+
+      for (auto const& dirty : dirtyKeys) dirtyKeys.unmark(dirty->fwkKey());
+      flowOut->bits.template bitIs<A>(false);
+      if (flowOut->attrId() == A::id) flowOut->bookmarkIs(nullptr);
+   }
+
  private:
    using Key = typename A::Key;
    using Owed = FlowOut<typename A::Owner>;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "Vyr/core/Dir.h"
-#include "kit/attrlog/Children.h"
+#include "kit/attrlog/CollectionPass.h"
 
 namespace kit {
 
@@ -184,6 +184,12 @@ class Reader : ReaderBase {
       });
    }
 
+   template <InstantiatingAttribute A>
+   void echo(auto const&... key) const {
+      A::on(adapter(), key...);
+      if constexpr (CollectionAttribute<A>) CollectionPass<A>::limitDirtyKeys(adapter_);
+   }
+
    template <class A, class Value>
    void applyOrEcho(Value const& value) const {
       if (isEcho_) [[unlikely]] {
@@ -239,7 +245,7 @@ class Reader : ReaderBase {
    void readUpdate() const {
       auto const arguments = readArguments<typename A::Type>(*source_);
       skipTo(childIdOffset_);
-      if (isEcho_) return A::on(adapter());
+      if (isEcho_) return echo<A>();
 
       Vyr::Ptr const owner(&ownerOf<A>(adapter_));
       Vyr::Ptr const demuxer(&adapter_.requiredDemuxer());
@@ -262,7 +268,7 @@ class Reader : ReaderBase {
       auto const arguments = readArguments<typename A::Type>(*source_);
       auto const& key = std::get<0>(arguments);
       skipTo(childIdOffset_);
-      if (isEcho_) return A::on(adapter(), key);
+      if (isEcho_) return echo<A>(key);
 
       Vyr::Ptr const owner(&ownerOf<A>(adapter_));
       Vyr::Ptr const demuxer(&adapter_.requiredDemuxer());
@@ -302,7 +308,7 @@ class Reader : ReaderBase {
    void readRemoval() const {
       auto const remove = [&](auto const&... key) {
          if (isEcho_) {
-            A::on(adapter(), key...);
+            echo<A>(key...);
          } else {
             A::del(ownerOf<A>(adapter_), key...);
          }

@@ -200,6 +200,14 @@ TEST(Adapter, SendsOneAttributeAgainOnRequest) {
    EXPECT_THROW(adapter->doNotification(771, nullptr), Vyr::AttrLogRecordException);
 }
 
+TEST(Child, ThatChangedOnceBeforeItsAnnouncementHasItsStateSent) {
+   Wire wire;
+   auto const phy = newPhy();
+   phy->lineSideSerdesConfigIs()->preEmphasisIs(7);
+   wire.attach(phy)->vyrInstantiateSerialize();
+   EXPECT_THAT(attributes(wire.flushed()), testing::Contains(SerdesConfig::Attr::preEmphasis::id));
+}
+
 TEST(Adapter, InstantiatesItsChildrenAndEntriesWithoutMarkers) {
    Wire wire;
    auto const phy = newPhy();

@@ -115,15 +115,12 @@ void StreamAdapter::scheduleFlowOut(AttributeId id) {
    if (demuxer) demuxer->flushQueue().owe(*this, id);
 }
 
-// A child that is announced outside a flush is normally new, and the peer's is born with the same
-// defaults. The exceptions need their state sent: a child announced in answer to the peer, and one
-// that has changed since its insertion, which is one version step.
+// A child that is announced in answer to the peer needs its state sent: the peer has lost it.
 void StreamAdapter::doFixChildFlags(Ptr<StreamAdapter> const& child) {
    child->vyr_bitSet().set(Flag::flowOutOnDemand, vyr_bitSet().has(Flag::flowOutOnDemand));
    child->vyr_bitSet().set(Flag::backlog, child->place_.isQueued);
    if (vyr_bitSet().has(Flag::flushing)) return;
-   bool const answering = demuxer_.get() && demuxer_.get()->answering();
-   if (answering || child->vyrNotifierEntity()->version() > 1) child->doThis();
+   if (demuxer_.get() && demuxer_.get()->answering()) child->doThis();
 }
 
 // It keeps its output pointer, by which a derived class still finds its children's adapters.

@@ -133,8 +133,10 @@ Outcome send(Vyr::EntityAdapter& adapter, Change<A> const& change) {
    if (outcome != Outcome::sent) return outcome;
 
    adapter.doFixChildFlags(announced);
+   // Outside a copy a child is normally new, and the peer's is born with the same defaults.
+   constexpr std::uint32_t versionWhenNew = CollectionAttribute<A> ? 1 : 0;  // insertion is a step
    if (adapter.syncMode() == Vyr::StreamAdapter::SyncMode::syncing ||
-       adapter.vyr_bitSet().has(Flag::flushing)) {
+       adapter.vyr_bitSet().has(Flag::flushing) || child->version() != versionWhenNew) {
       announced->doThis();
    }
    return outcome;

@@ -13,6 +13,13 @@ std::vector<AttributeId> attributes(Records const& records) {
    return ids;
 }
 
+// The flow-out's dirty word of PhyBcm's own attributes, from `first` to the last of them.
+constexpr std::uint32_t phyBcmBitsFrom(AttributeId first) {
+   auto const bit = [](AttributeId id) { return 1u << (id - PhyBcm::Attr::lane::id); };
+   return (bit(PhyBcm::Attr::lane::id) << kit::Own<PhyBcm>::size) - bit(first);
+}
+using LastOfPhyBcm = kit::Own<PhyBcm>::At<kit::Own<PhyBcm>::size - 1>;
+
 template <class T>
 auto newFlowOut(Ptr<T> const& entity, AttributeId first) {
    Wire wire;
@@ -231,8 +238,10 @@ TEST(FlowOut, OwesEverythingFromItsFirstId) {
       std::uint32_t word3, word4;
       bool dirty;
    };
-   for (Row const row : {Row{0, 0x7fff, 0x1, true}, Row{656, 0x4000, 0x1, true},
-                         Row{771, 0, 0x0, true}, Row{772, 0, 0x2, false}}) {
+   AttributeId const last = LastOfPhyBcm::id;
+   for (Row const row :
+        {Row{0, phyBcmBitsFrom(642), 0x1, true}, Row{last, phyBcmBitsFrom(last), 0x1, true},
+         Row{771, 0, 0x0, true}, Row{772, 0, 0x2, false}}) {
       auto const flowOut = newFlowOut(newPhy(), row.first);
       EXPECT_EQ(flowOut->vyrDirtyBitSet3().word(), row.word3) << row.first;
       EXPECT_EQ(flowOut->vyrDirtyBitSet4().word(), row.word4) << row.first;
@@ -292,9 +301,12 @@ TEST(Flush, SaysWhereToResume) {
       AttributeId start, resumeAt;
       std::vector<AttributeId> sent;
    };
+   // PhyBcm's last attribute at its default: a child goes as deleted, a value under its own id.
+   AttributeId const last = LastOfPhyBcm::id;
+   AttributeId const lastSent = LastOfPhyBcm::kind == kit::Kind::child ? -last : last;
    Row const rows[] = {
-         {0, 259, {258}},    {268, 387, {268}}, {521, 642, {521}},    {643, 644, {643}},
-         {656, 770, {-656}}, {770, 771, {770}}, {771, 0, {137, 137}}, {772, 0, {}},
+         {0, 259, {258}},         {268, 387, {268}}, {521, 642, {521}},    {643, 644, {643}},
+         {last, 770, {lastSent}}, {770, 771, {770}}, {771, 0, {137, 137}}, {772, 0, {}},
    };
    for (Row const& row : rows) {
       Wire wire(oneRecord);
@@ -316,7 +328,8 @@ TEST(Flush, ThatThrowsLeavesTheRestDirty) {
    wire.demuxer->beforeIssuing = [] { throw Vyr::RangeException("no more ids"); };
    EXPECT_THROW(adapter->handleAttrFlowOut(0), Vyr::RangeException);
    EXPECT_FALSE(has(adapter, Flag::flushing));
-   EXPECT_EQ(adapter->flowOut()->vyrDirtyBitSet3().word() & ~0x400u, 0x7800u);
+   EXPECT_EQ(adapter->flowOut()->vyrDirtyBitSet3().word() & ~0x400u,
+             phyBcmBitsFrom(PhyBcm::Attr::txConnection::id));
 }
 
 // A directory of three PHYs that owes its full pass to an output with room for one record.

@@ -73,7 +73,7 @@ TEST_F(Notices, AReplayReportsEveryAttributeInOrder) {
       auto const attr = view->type()->attribute(id);
       if (attr && attr->isWritable()) all.emplace_back(attr->name().view());
    }
-   ASSERT_THAT(all, SizeIs(37));
+   ASSERT_THAT(all, SizeIs(kit::All<PhyBcm10GBaseT>::size));
    view->replay(Vyr::Replay::everything);
    EXPECT_EQ(client.heard(), all);
 

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "Ostrel/Ostrel10GBaseTAttributes.h"
+#include "Ostrel/Ostrel84328Attributes.h"
 #include "support/Wire.h"
 
 namespace {
@@ -32,16 +34,22 @@ int allocationsToActivation = 0;
 
 namespace {
 
+using namespace Inventory::PhyBcm;
 using Vyr::VyrType;
+
+// The last attribute in the list of T's own: read when this is compiled, not from the library.
+template <class T>
+constexpr char const* lastOf = kit::Own<T>::template At<kit::Own<T>::size - 1>::name;
 
 // Each unit's types, with the last attribute that each declares.
 std::vector<std::pair<std::string, char const*>> const units[] = {
-      {{"PhyBcm::QsfpPin", "intL"},
-       {"SerdesConfig", "preEmphasis"},
-       {"PhyBcm", "xcvrRxConnection"},
-       {"PhyBcmDir", "phy"}},
-      {{"PhyBcm84328", "interruptSticky"}, {"PhyBcm84328Dir", "phy"}},
-      {{"PhyBcm10GBaseT", "tempSensor"}, {"PhyBcm10GBaseTDir", "phy"}}};
+      {{"PhyBcm::QsfpPin", kit::Enumeration<PhyBcm::QsfpPin>::enumerators.back()},
+       {"SerdesConfig", lastOf<SerdesConfig>},
+       {"PhyBcm", lastOf<PhyBcm>},
+       {"PhyBcmDir", lastOf<PhyBcmDir>}},
+      {{"PhyBcm84328", lastOf<PhyBcm84328>}, {"PhyBcm84328Dir", lastOf<PhyBcm84328Dir>}},
+      {{"PhyBcm10GBaseT", lastOf<PhyBcm10GBaseT>},
+       {"PhyBcm10GBaseTDir", lastOf<PhyBcm10GBaseTDir>}}};
 
 // Checks what must hold of a type after any load, and says whether it was declared.
 bool checkType(std::string const& name, char const* lastAttribute) {

@@ -149,7 +149,7 @@ void run(FuzzedDataProvider& input, unsigned choice) {
    writer = reader = nullptr;
 
    Vyr::NboAttrLog::Demuxer const* demuxer = nullptr;
-   Vyr::anyAdapter(
+   Vyr::visitAdaptersUntil(
          *dir, [&](Vyr::EntityAdapter& adapter) { return (demuxer = adapter.streamDemuxer()); });
    // What the link applies is also passed on, as at a relay.
    auto const onward = Vyr::Link::create(Role::writer, {.bufferBytes = 100});

@@ -207,7 +207,7 @@ class Simulation {
 
       for (auto const& each : deleted) EXPECT_FALSE(each.get()) << each.get()->fullName();
       for (Node* node : {&writer_, &relay_, &leaf_, &reader_}) {
-         Vyr::anyAdapter(*node->root, [](Vyr::EntityAdapter& adapter) {
+         Vyr::visitAdaptersUntil(*node->root, [](Vyr::EntityAdapter& adapter) {
             EXPECT_EQ(adapter.streamDemuxer()->reactors().size(), 1U);
             return false;
          });

@@ -188,7 +188,7 @@ std::vector<Ptr<Demuxer>> DemuxerManager::nboDemuxerIterator(StreamAdapter& adap
       return false;
    };
    add(adapter);
-   if (Entity const* const entity = adapter.vyrNotifierEntity()) anyAdapter(*entity, add);
+   if (Entity const* const entity = adapter.vyrNotifierEntity()) visitAdaptersUntil(*entity, add);
    return found;
 }
 

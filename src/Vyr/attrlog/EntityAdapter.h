@@ -110,7 +110,7 @@ using EntityAdapter = Entity::VyrNboAttrLogSa;
 // Calls `visitor` with each active adapter of the entity, latest first, until it returns true. The
 // visitor must leave the entity's notifiees as they are.
 template <class Visitor>
-void anyAdapter(Entity const& entity, Visitor visitor) {
+void visitAdaptersUntil(Entity const& entity, Visitor visitor) {
    for (auto* each = entity.notifiees().head(); each; each = entity.notifiees().next(*each)) {
       PtrInterface::NotifieeConst* const reactor = each->vyrRawReactor();
       if (reactor && reactor->isStreamAdapter() && visitor(static_cast<EntityAdapter&>(*reactor))) {

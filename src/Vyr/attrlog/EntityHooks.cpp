@@ -15,7 +15,8 @@ bool isOnMsgChannels(EntityAdapter const& adapter) {
 template <class Predicate>
 EntityAdapter* firstAdapter(Entity const& entity, Predicate matches) {
    EntityAdapter* found = nullptr;
-   anyAdapter(entity, [&](EntityAdapter& each) { return matches(each) && (found = &each); });
+   visitAdaptersUntil(entity,
+                      [&](EntityAdapter& each) { return matches(each) && (found = &each); });
    return found;
 }
 
@@ -35,7 +36,7 @@ Ptr<EntityAdapter> Entity::vyrNboAttrLogSa(Ptr<Out const> const& out) {
    NboAttrLog::Demuxer const* const demuxer =
          out->reverseLog() ? out->reverseLog()->demuxer() : nullptr;
    EntityAdapter* found = nullptr;
-   anyAdapter(*this, [&](EntityAdapter& each) {
+   visitAdaptersUntil(*this, [&](EntityAdapter& each) {
       if (each.nboAttrLogOut() == out) {
          found = &each;
       } else if (demuxer && each.entityId().isOdd()) {

@@ -151,7 +151,7 @@ class VYR_API Entity::NotifieeConst : public PtrInterface::NotifieeConst {
    Ptr<Entity const> notifier() const { return entity(); }
 
    // Whether this interface has the hooks of the notifier's type at that level.
-   bool vyrObservesLevel(int level) const { return level <= observedLevels_; }
+   bool vyrObservesLevel(int typeLevel) const { return typeLevel <= observedLevels_; }
 
  protected:
    // The deepest level of the entity's type whose hooks this interface has; 0 if it cannot observe

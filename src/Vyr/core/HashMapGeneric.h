@@ -74,7 +74,7 @@ class VYR_API HashMapGeneric {
 
  protected:
    PtrInterface* firstInChain(std::uint32_t hash) const {
-      return buckets_ ? buckets_[bucketOf(hash)].get() : nullptr;
+      return buckets_ ? buckets_[static_cast<std::size_t>(bucketOf(hash))].get() : nullptr;
    }
 
  private:

@@ -86,12 +86,16 @@ class VYR_API GenericIf : public PtrInterface::Notifiee {
    virtual Ptr<GenericIf> clone() = 0;
    Ptr<GenericIf const> clone() const { return const_cast<GenericIf*>(this)->clone(); }
 
-   // A const interface refuses to modify, and hands out only const ones.
+   // A const interface refuses every operation that modifies. The views and values that an
+   // entity's interface hands out for its attributes, children, members and references are as
+   // const as it is; the keys that it hands out are always const, and a value's copy of its datum
+   // never is.
    bool isConst() const { return isConst_; }
 
    // Hears every change of the entity. It may do anything, even replace itself or release this
-   // interface, after which it is not called again. What it throws goes to
-   // onNotificationException().
+   // interface, after which it is not called again. What it throws is dropped: the interfaces that
+   // the types hand out are not a client's to derive from, and their onNotificationException()
+   // ignores it. The change it was told of stays made, and later notices still come.
    void callbackIs(Callback callback);
    // While held, notices wait. Letting go delivers one for each attribute that has changed.
    bool held() const { return client_ && client_->held(); }

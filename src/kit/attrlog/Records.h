@@ -55,13 +55,15 @@ VYR_INLINE void writeValue(Vyr::EntityAdapter& adapter) {
    }
 }
 
-// A target that the peer does not know yet is announced first.
+// A target that the peer does not know yet is announced first: below an ancestor that the peer
+// knows, or else with its topmost ancestor. Either end's id will do.
 template <ReferenceAttribute A>
 void writeReference(Vyr::EntityAdapter& adapter) {
    auto const& out = adapter.nboAttrLogOut();
    auto const target = A::get(ownerOf<A>(adapter));
    Vyr::EntityId const targetId =
-         target ? target->entityId(out, false, true, true) : Vyr::EntityId();
+         target ? target->entityId(out, /*ownOnly=*/false, /*mount=*/true, /*orphan=*/true)
+                : Vyr::EntityId();
    writeRecord(out, MsgHeader::encoded(adapter.entityId(), A::id), targetId.value());
 }
 

@@ -29,6 +29,9 @@ class VYR_HIDDEN NoticeCore : public RelayOwner<Unexported> {
       if (Vyr::isReplay(id)) replayAll(static_cast<Vyr::Replay>(id), sm);
    }
 
+   // The framework's notice protocol has a handler ask for its activity state before it delivers
+   // a notice that the framework did not take. Nothing here needs the answer, and asking changes
+   // nothing: this interface's actsm() is final and only reads.
    template <class A>
    void handle() {
       if constexpr (!CollectionAttribute<A>) {

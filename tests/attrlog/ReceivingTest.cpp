@@ -152,6 +152,7 @@ TEST_F(PhyReader, RefusesAPieceThatDoesNotContinueThePendingStringAndDropsThat) 
    Record const first(3, 258, "00000002 00000000 61"), last(3, 258, "00000002 00000001 62");
    for (Record const& stray : Records{{3, 259, last.body},
                                       {3, 258, "00000003 00000001 62"},
+                                      {3, 258, "00000002 00000002"},
                                       {3, 258, "00000002 00000001 6263"}}) {
       wire.apply(first);
       EXPECT_THROW(wire.apply(stray), Vyr::AttrLogRecordException);

@@ -192,6 +192,9 @@ TEST_F(Linked, ARefusedRecordIsReportedAndTheNextApplied) {
          {orphan("U8", "", 99), "cannot make"},
          {orphan(type, u32(1 << 30), 99), "ends too soon"},
          {orphan(type, text("g"), 5), "belongs to another entity"},
+         {orphan("Inventory::PhyBcm::PhyBcmDir", text("o"), 99) +
+                record(99, 258, text("e") + u8(1) + id(101)) + record(101, 647, id(99)),
+          "belongs to another entity"},
          {orphan(type, text("g"), readersId + 2), "not the peer's"},
          {record(1, 136, u8(1) + u32(1 << 30)), "malformed section"},
          {record(readersId, 138), "cannot free this end's entity"}};

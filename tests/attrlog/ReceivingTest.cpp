@@ -328,6 +328,19 @@ TEST_F(DirReader, DoesNotSweepWhatAHookPutsBack) {
    EXPECT_EQ(dir->phy().size(), 2u);
 }
 
+TEST_F(DirReader, DoesNotSweepAnEntryThatAHookHasReplaced) {
+   watcher->react = [&](Vyr::Name const& name) {
+      if (watcher->heard.size() > 1) return;
+      char const* const other = name.view() == "a" ? "b" : "a";
+      dir->phyDel(other);
+      dir->newPhy(other, 2);
+   };
+   receive(Marker::begin);
+   receive(Marker::end);
+   EXPECT_EQ(watcher->heard.size(), 2u);
+   EXPECT_EQ(dir->phy().size(), 1u);
+}
+
 TEST_F(DirReader, StillSendsTheChangesOfASweptEntryThatIsReferenced) {
    auto const swept = dir->phy("a");
    receive(Marker::begin);

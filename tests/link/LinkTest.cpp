@@ -180,7 +180,8 @@ TEST_F(Linked, OutgoingBytesStayPutWhileMoreAreWritten) {
 
 TEST_F(Linked, ARefusedRecordIsReportedAndTheNextApplied) {
    connect();
-   replica->phyIs("mine", 1);  // under the reader's first id
+   // The reader's first ids: an entry, and a target outside every root.
+   replica->phyIs("mine", 1)->resetIs(new Inventory::Gpo("outside"));
    settle(*writer, *reader);
    Bytes const type = "Inventory::Gpo";
    std::pair<Bytes, char const*> const cases[] = {
@@ -195,7 +196,8 @@ TEST_F(Linked, ARefusedRecordIsReportedAndTheNextApplied) {
          {orphan("Inventory::PhyBcm::PhyBcmDir", text("o"), 99) +
                 record(99, 258, text("e") + u8(1) + id(101)) + record(101, 647, id(99)),
           "belongs to another entity"},
-         {orphan(type, text("g"), readersId + 2), "not the peer's"},
+         {orphan(type, text("g"), readersId + 4), "not the peer's"},
+         {orphan(type, text("g"), readersId + 2), "an id of its sender's"},
          {record(1, 136, u8(1) + u32(1 << 30)), "malformed section"},
          {record(readersId, 138), "cannot free this end's entity"}};
    unsigned lane = 0;

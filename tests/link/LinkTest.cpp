@@ -311,18 +311,6 @@ TEST_F(Linked, WhatAnObserverLetsEscapeIsReportedAndTheNextRecordApplied) {
    expectConverged();
 }
 
-TEST_F(Linked, ARootThatThePeerFreesLeavesIt) {
-   reader = Link::create(Link::Role::reader);
-   reader->receive(
-         asSpan(orphan("Inventory::PhyBase", text("p") + u8(1), 3) + record(3, 135, u32(1))));
-   Vyr::WeakPtr<Vyr::Entity> root;
-   root = reader->root("p").get();
-   ASSERT_TRUE(root.get());
-   reader->receive(asSpan(record(3, 138)));
-   EXPECT_FALSE(reader->root("p"));
-   EXPECT_FALSE(root.get());
-}
-
 TEST_F(Linked, OnErrorMayDropTheLink) {
    phy->xcvrSlotIs(new Vyr::Entity("plain"));
    writer = Link::create(Link::Role::writer, {.onError = [&](auto const&) { writer = nullptr; }});
@@ -344,6 +332,18 @@ TEST_F(Linked, APeersChainOfReferencesIsFreedWithoutDeepRecursion) {
    ASSERT_TRUE(last.get());
    reader = nullptr;
    EXPECT_FALSE(last.get());
+}
+
+TEST_F(Linked, ARootThatThePeerFreesLeavesIt) {
+   reader = Link::create(Link::Role::reader);
+   reader->receive(
+         asSpan(orphan("Inventory::PhyBase", text("p") + u8(1), 3) + record(3, 135, u32(1))));
+   Vyr::WeakPtr<Vyr::Entity> root;
+   root = reader->root("p").get();
+   ASSERT_TRUE(root.get());
+   reader->receive(asSpan(record(3, 138)));
+   EXPECT_FALSE(reader->root("p"));
+   EXPECT_FALSE(root.get());
 }
 
 }  // namespace

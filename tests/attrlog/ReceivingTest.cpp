@@ -152,6 +152,7 @@ TEST_F(PhyReader, RefusesAPieceThatDoesNotContinueThePendingStringAndDropsThat) 
    Record const first(3, 258, "00000002 00000000 61"), last(3, 258, "00000002 00000001 62");
    for (Record const& stray : Records{{3, 259, last.body},
                                       {3, 258, "00000003 00000001 62"},
+                                      {3, 258, "00000002 00000002"},
                                       {3, 258, "00000002 00000001 6263"}}) {
       wire.apply(first);
       EXPECT_THROW(wire.apply(stray), Vyr::AttrLogRecordException);
@@ -325,6 +326,19 @@ TEST_F(DirReader, DoesNotSweepWhatAHookPutsBack) {
    receive(Marker::end);
    EXPECT_THAT(watcher->heard, testing::UnorderedElementsAre("a", "b"));
    EXPECT_EQ(dir->phy().size(), 2u);
+}
+
+TEST_F(DirReader, DoesNotSweepAnEntryThatAHookHasReplaced) {
+   watcher->react = [&](Vyr::Name const& name) {
+      if (watcher->heard.size() > 1) return;
+      char const* const other = name.view() == "a" ? "b" : "a";
+      dir->phyDel(other);
+      dir->newPhy(other, 2);
+   };
+   receive(Marker::begin);
+   receive(Marker::end);
+   EXPECT_EQ(watcher->heard.size(), 2u);
+   EXPECT_EQ(dir->phy().size(), 1u);
 }
 
 TEST_F(DirReader, StillSendsTheChangesOfASweptEntryThatIsReferenced) {

@@ -180,6 +180,9 @@ TEST_F(Linked, OutgoingBytesStayPutWhileMoreAreWritten) {
 
 TEST_F(Linked, ARefusedRecordIsReportedAndTheNextApplied) {
    connect();
+   // The reader's first ids: an entry, and a target outside every root.
+   replica->phyIs("mine", 1)->resetIs(new Inventory::Gpo("outside"));
+   settle(*writer, *reader);
    Bytes const type = "Inventory::Gpo";
    std::pair<Bytes, char const*> const cases[] = {
          {record(5, 900), "unknown attribute"},
@@ -190,8 +193,13 @@ TEST_F(Linked, ARefusedRecordIsReportedAndTheNextApplied) {
          {orphan("U8", "", 99), "cannot make"},
          {orphan(type, u32(1 << 30), 99), "ends too soon"},
          {orphan(type, text("g"), 5), "belongs to another entity"},
-         {orphan(type, text("g"), readersId), "not the peer's"},
-         {record(1, 136, u8(1) + u32(1 << 30)), "malformed section"}};
+         {orphan("Inventory::PhyBcm::PhyBcmDir", text("o"), 99) +
+                record(99, 258, text("e") + u8(1) + id(101)) + record(101, 647, id(99)),
+          "belongs to another entity"},
+         {orphan(type, text("g"), readersId + 4), "not the peer's"},
+         {orphan(type, text("g"), readersId + 2), "an id of its sender's"},
+         {record(1, 136, u8(1) + u32(1 << 30)), "malformed section"},
+         {record(readersId, 138), "cannot free this end's entity"}};
    unsigned lane = 0;
    for (auto const& [bytes, message] : cases) {
       errors.clear();
@@ -199,6 +207,7 @@ TEST_F(Linked, ARefusedRecordIsReportedAndTheNextApplied) {
       EXPECT_THAT(errors, ElementsAre(HasSubstr(message)));
       EXPECT_EQ(replica->phy("a")->lane(), lane);
    }
+   EXPECT_TRUE(replica->phy("mine"));
 }
 
 TEST_F(Linked, BrokenFramingClosesItForGood) {
@@ -226,6 +235,7 @@ TEST_F(Linked, AReadOnlyPeerChangesNothingByAnyRecord) {
    EXPECT_THAT(errors, testing::Each(testing::MatchesRegex(
                              "write-update from readonly proxy: .* peerName: agent")));
    EXPECT_EQ(describe(dir), before);
+   EXPECT_FALSE(writer->root("d"));
    errors.clear();
    phy->laneIs(1);  // and it has silenced nothing
    expectConverged();
@@ -250,13 +260,18 @@ TEST_F(Linked, AStalledReadOnlyPeerCannotPileUpAnswers) {
    expectConverged();
 }
 
-TEST_F(Linked, AnExpectedRootMadeWithOtherArgumentsIsNotUsed) {
+TEST_F(Linked, AnExpectedRootOfAnotherTypeOrMadeWithOtherArgumentsIsNotUsed) {
    connect();
-   Ptr const published(new PhyBcm("p", 3));
-   reader->expect(new PhyBcm("p", 9));
-   writer->publish(published);
-   expectConverged();
-   EXPECT_EQ(describe(reader->root("p")), describe(published));
+   std::pair<Ptr<PhyBcm>, Ptr<PhyBcm>> const cases[] = {
+         {new PhyBcm("arguments", 3), new PhyBcm("arguments", 9)},
+         {new PhyBcm("subtype", 3), new PhyBcm84328("subtype", 3)},
+         {new PhyBcm84328("base", 3), new PhyBcm("base", 3)}};
+   for (auto const& [published, expected] : cases) {
+      reader->expect(expected);
+      writer->publish(published);
+      expectConverged();
+      EXPECT_EQ(describe(reader->root(published->name())), describe(published));
+   }
 }
 
 TEST_F(Linked, AnObserverMayUseOrDropTheLinkThatIsCallingIt) {
@@ -317,6 +332,18 @@ TEST_F(Linked, APeersChainOfReferencesIsFreedWithoutDeepRecursion) {
    ASSERT_TRUE(last.get());
    reader = nullptr;
    EXPECT_FALSE(last.get());
+}
+
+TEST_F(Linked, ARootThatThePeerFreesLeavesIt) {
+   reader = Link::create(Link::Role::reader);
+   reader->receive(
+         asSpan(orphan("Inventory::PhyBase", text("p") + u8(1), 3) + record(3, 135, u32(1))));
+   Vyr::WeakPtr<Vyr::Entity> root;
+   root = reader->root("p").get();
+   ASSERT_TRUE(root.get());
+   reader->receive(asSpan(record(3, 138)));
+   EXPECT_FALSE(reader->root("p"));
+   EXPECT_FALSE(root.get());
 }
 
 }  // namespace

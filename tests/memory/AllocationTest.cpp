@@ -89,10 +89,11 @@ TEST(OutOfMemory, AtAnyAllocationLeaksNothingAndANewLinkHeals) {
 TEST(Claims, OfLengthAllocateNothing) {
    constexpr std::uint32_t huge = 0xfffffff0;
    auto const link = Link::create(Link::Role::reader);
-   Bytes const bytes = orphan("Inventory::PhyBase", text("p") + u8(1), 3) +
-                       record(3, 258, piece(huge, 0, "x")) +
-                       orphan("Inventory::Gpo", u32(huge), 5) +
-                       record(3, 258, Bytes(100, 'x')).replace(0, 4, u32(huge));
+   // The length of a string, the offset of its next piece, the length of a name and of a record.
+   Bytes const bytes =
+         orphan("Inventory::PhyBase", text("p") + u8(1), 3) + record(3, 258, piece(huge, 0, "x")) +
+         record(3, 258, piece(huge, 1 << 24, "x")) + orphan("Inventory::Gpo", u32(huge), 5) +
+         record(3, 258, Bytes(100, 'x')).replace(0, 4, u32(huge));
    largestRequest = 0;
    link->receive(asSpan(bytes));
    EXPECT_LT(largestRequest, 10'000U);

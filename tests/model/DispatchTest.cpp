@@ -71,15 +71,25 @@ TEST_F(Dispatch, UnlinksADyingNotifieeEvenIfItIsMarkedForDeletion) {
 }
 
 TEST_F(Dispatch, WalksTheListAsItWas) {
-   add("abcd");
-   all['a']->next = [&] {
-      add("e");
-      all['b']->isRegisteredNotifieeIs(false);
-      all.erase('c');
-      all.erase('a');
+   // The first hook registers e, unregisters some and releases others, itself among them.
+   struct Row {
+      std::string_view letters, unregistered, released;
+      char const* walk;
+      char const* next;
    };
-   EXPECT_EQ(change(), "aAbCd");
-   EXPECT_EQ(change(), "de");
+   for (Row const row :
+        {Row{"ab", "", "b", "aB", "ae"}, Row{"ab", "b", "a", "aAb", "e"},
+         Row{"abc", "", "b", "aBc", "ace"}, Row{"abcd", "b", "ca", "aAbCd", "de"}}) {
+      all.clear();
+      add(row.letters);
+      all['a']->next = [&] {
+         add("e");
+         for (char const each : row.unregistered) all[each]->isRegisteredNotifieeIs(false);
+         for (char const each : row.released) all.erase(each);
+      };
+      EXPECT_EQ(change(), row.walk) << row.letters;
+      EXPECT_EQ(change(), row.next) << row.letters;
+   }
 }
 
 TEST_F(Dispatch, KeepsALoneNotifieeAliveToTheEndOfItsHook) {
@@ -128,25 +138,39 @@ TEST_F(Dispatch, GoesOnAfterAHookThrowsButNotAfterItsHandlerDoes) {
    EXPECT_EQ(all['b']->references(), 1U);
 }
 
+// What a recorder with the interface of `kind` hears from now on: c for the component, b for
+// PhyBcm, s for the sibling PhyBcm84328, e for the entity's own.
+std::function<Heard()> listen(char kind, Ptr<PhyBcm10GBaseT> const& phy) {
+   auto const heard = [](auto recorder) { return [recorder] { return recorder->heard(); }; };
+   switch (kind) {
+      case 'c':
+         return heard(record<ComponentBase>(phy));
+      case 'b':
+         return heard(record<PhyBcm>(phy));
+      case 's':
+         return heard(observe<Recorder<PhyBcm84328>>(phy));
+      default:
+         return heard(record(phy));
+   }
+}
+
 TEST(Interfaces, HearTheLevelsTheyShareWithTheEntity) {
-   auto const phy = newPhy<PhyBcm10GBaseT>();
-   auto const change = [&] {
+   Heard const changes = {"uNum", "lane", "interruptSticky"};
+   std::map<char, std::size_t> const shared = {{'c', 1}, {'b', 2}, {'s', 2}, {'e', 3}};
+   // Alone, and first, between or last in a list of two, three or more.
+   for (std::string_view const kinds : {"c", "ce", "ec", "cbe", "ecb", "bec", "cbse"}) {
+      auto const phy = newPhy<PhyBcm10GBaseT>();
+      std::vector<std::function<Heard()>> heard;
+      for (char const kind : kinds) heard.push_back(listen(kind, phy));
       phy->uNumIs(phy->uNum() + 1);
       phy->laneIs(phy->lane() + 1);
       phy->interruptStickyIs(new RegisterGpo("sticky"));
-   };
-   auto const component = record<ComponentBase>(phy);
-   change();
-   EXPECT_THAT(component->heard(), ElementsAre("uNum"));
-
-   auto const base = record<PhyBcm>(phy);
-   auto const sibling = observe<Recorder<PhyBcm84328>>(phy);
-   auto const exact = record(phy);
-   change();
-   EXPECT_THAT(component->heard(), ElementsAre("uNum"));
-   EXPECT_THAT(base->heard(), ElementsAre("uNum", "lane"));
-   EXPECT_THAT(sibling->heard(), ElementsAre("uNum", "lane"));
-   EXPECT_THAT(exact->heard(), ElementsAre("uNum", "lane", "interruptSticky"));
+      for (std::size_t at = 0; at < kinds.size(); ++at) {
+         auto const levels = static_cast<std::ptrdiff_t>(shared.at(kinds[at]));
+         EXPECT_EQ(heard[at](), Heard(changes.begin(), changes.begin() + levels))
+               << kinds << ", " << kinds[at];
+      }
+   }
 }
 
 }  // namespace

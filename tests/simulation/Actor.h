@@ -31,6 +31,8 @@ class Actor : public kit::RelayOwner<Vyr::PtrInterface::NotifieeConst> {
    // The entity, while it lives; the actor never keeps it alive.
    Vyr::PtrInterface const* entity() const { return relay()->vyrRawNotifier(); }
 
+   bool rethrows() const { return rethrows_; }
+
    template <class A, class... Key>
    void handle(Key const&... /*key*/) {
       react_();

@@ -77,6 +77,12 @@ Entities Node::reachable() const {
    return found;
 }
 
+bool Node::silencesOthers(Vyr::Entity const& entity) const {
+   return std::any_of(actors_.begin(), actors_.end(), [&](auto const& actor) {
+      return actor->entity() == &entity && actor->rethrows();
+   });
+}
+
 void Node::watch(bool writes) {
    writesNow_ = writes && mayWrite_;
    budget_ = temper_.budget;

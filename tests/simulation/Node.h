@@ -62,6 +62,9 @@ class Node {
    // exception is the application's to catch.
    void change();
 
+   // Whether the entity's observer rethrows, and so keeps the notifiees after it from hearing.
+   bool silencesOthers(Vyr::Entity const& entity) const;
+
    // Gives every entity of the node an observer, unless it has one, and a new budget to them all.
    // Only those of a node that writes in the round may write too: crossing writes are not ordered.
    void watch(bool writes);

@@ -188,20 +188,16 @@ class Feeder {
          if (!state_) state_ = describe_();
          std::string const before = *std::exchange(state_, std::nullopt);
          std::size_t const refused = refusals_;
-         // No record is shorter than this, so the cutter gets a look after each.
-         for (std::size_t at = 0; at < size; at += framing) {
-            Bytes const part = pending_.substr(at, std::min(size - at, framing));
-            try {
-               link_.receive(asSpan(part));
-            } catch (Vyr::AttrLogFramingException const&) {
-               afterEach_();
-               throw;
-            }
-            afterEach_();
-         }
+         deliver(size);
          state_ = describe_();
          if (refusals_ != refused && *state_ != before) std::abort();
       }
+   }
+
+   // Hands over the rest, which is no whole record: its length may be a mere claim.
+   void finish() {
+      deliver(pending_.size());
+      pending_.clear();
    }
 
    // After a change of this end's own.
@@ -209,6 +205,20 @@ class Feeder {
 
  private:
    static constexpr std::size_t framing = Vyr::NboAttrLog::framingBytes;
+
+   // No record is shorter than this, so the cutter gets a look after each.
+   void deliver(std::size_t size) {
+      for (std::size_t at = 0; at < size; at += framing) {
+         Bytes const part = pending_.substr(at, std::min(size - at, framing));
+         try {
+            link_.receive(asSpan(part));
+         } catch (Vyr::AttrLogFramingException const&) {
+            afterEach_();
+            throw;
+         }
+         afterEach_();
+      }
+   }
 
    // The size of the record at the front, if it is all there; else 0.
    std::size_t wholeRecord() const {
@@ -292,6 +302,10 @@ void run(FuzzedDataProvider& input, unsigned choice, bool expecting) {
          }
          if (options.peerReadOnly && describe(dir) != expected) std::abort();
       }
+   }
+   try {
+      feeder.finish();
+   } catch (Vyr::AttrLogFramingException const&) {
    }
    for (auto const& each : {link, onward}) {
       while (auto const count = each->outgoing().size()) each->sent(count);

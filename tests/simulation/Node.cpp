@@ -133,14 +133,16 @@ Vyr::Ptr<Target> Node::randomTarget(Vyr::Entity& owner) {
    if (random_.oneIn(5)) return nullptr;
    if (!random_.oneIn(4)) {
       std::vector<Vyr::Ptr<Target>> candidates;
-      // Nothing outside the status refers into it, and its PHYs mostly refer to the replica's.
+      // Nothing refers into the status, not even the status, nor is what it deletes held: a
+      // reference from the writer's root into its replica of the status would take that to the
+      // relay. The status's PHYs mostly refer to the replica's.
       bool const fromStatus = status && isUnder(status, owner);
       for (auto const& each : reachable()) {
          auto const typed = Vyr::dynamicCast<Target>(each);
          bool const simple = each->name().view().starts_with("target");
+         bool const inStatus = status && isUnder(status, *each);
          bool const allowed =
-               fromStatus ? Scope::get().statusIntoReplica || simple || isUnder(status, *each)
-                          : !status || !isUnder(status, *each);
+               !inStatus && (!fromStatus || Scope::get().statusIntoReplica || simple);
          if (typed && allowed && (tangled_ || simple) && mayRefer(owner, *each))
             candidates.push_back(typed);
       }
@@ -185,11 +187,13 @@ void Node::change(typename A::Owner& owner) {
          std::apply([&](auto const&... each) { A::is(owner, each...); }, arguments);
       };
       auto const remove = [&] {
+         Vyr::Ptr<Vyr::Entity> removed;
          if constexpr (kit::CollectionAttribute<A>) {
-            maybeHold(A::del(owner, std::get<0>(arguments)));
+            removed = A::del(owner, std::get<0>(arguments));
          } else {
-            maybeHold(A::del(owner));
+            removed = A::del(owner);
          }
+         if (!status || !isUnder(status, owner)) maybeHold(removed);
       };
       if (random_.oneIn(4)) return remove();
       try {

@@ -1,11 +1,19 @@
-// Feeds Link::receive on a link that has live entities.
+// Feeds Link::receive on a link that has live entities, and checks that a refused record changes
+// none of them.
 //
-// The first byte chooses the link. The rest is a script, whose steps are mostly records that are
-// well framed and roughly the right shape, since raw bytes would rarely get past the framing.
+// The first byte chooses the link, and the second whether it is a new end that expects the old
+// root. The rest is a script, whose steps are mostly records that are well framed and roughly the
+// right shape, since raw bytes would rarely get past the framing; one kind of step is a stretch of
+// raw bytes. With OSTREL_FUZZ_SEEDS=folder, the program writes seeds there instead, whose stretches
+// are what a real peer sends: long strings, a ring that wraps, a root that is expected.
 #include <Vyr/attrlog/EntityAdapter.h>
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
 
 #include "support/Observers.h"
@@ -132,31 +140,144 @@ class CycleCutter {
    std::set<Vyr::Ptr<Inventory::PhyBase>> phys_;
 };
 
+constexpr unsigned maxStretch = 0xffff;
+
+// The two ends as a run starts, the same in every run of a choice.
 template <class Dir>
-void run(FuzzedDataProvider& input, unsigned choice) {
+struct Ends {
+   Ends(unsigned choice, bool expecting, Vyr::Link::Options options) {
+      bool const isWriter = choice & 1;
+      writer = Vyr::Link::create(Role::writer, isWriter ? options : Vyr::Link::Options());
+      reader = Vyr::Link::create(Role::reader, isWriter ? Vyr::Link::Options() : options);
+      dir = filled<Dir>();
+      writer->publish(dir);
+      settle(*writer, *reader);
+      replica = Vyr::dynamicCast<Dir>(reader->root("d"));
+      if (expecting && !isWriter) {  // a reconnection: the old link goes before the new one
+         reader = Vyr::Link::create(Role::reader, options);
+         reader->expect(replica);
+      }
+   }
+
+   Vyr::Ptr<Vyr::Link> writer, reader;
+   Vyr::Ptr<Dir> dir, replica;
+};
+
+Vyr::Link::Options optionsFor(unsigned choice) {
    bool const isWriter = choice & 1;
    bool const guarded = choice & 2;
-   Vyr::Link::Options const options{.readOnly = guarded && !isWriter,
-                                    .peerReadOnly = guarded && isWriter,
-                                    .bufferBytes = choice & 4 ? 1U : 4096U};
-   auto writer = Vyr::Link::create(Role::writer, isWriter ? options : Vyr::Link::Options());
-   auto reader = Vyr::Link::create(Role::reader, isWriter ? Vyr::Link::Options() : options);
-   auto dir = filled<Dir>();
-   writer->publish(dir);
-   settle(*writer, *reader);
-   if (!isWriter) dir = Vyr::dynamicCast<Dir>(reader->root("d"));
-   auto const link = isWriter ? writer : reader;
-   writer = reader = nullptr;
+   return {.readOnly = guarded && !isWriter,
+           .peerReadOnly = guarded && isWriter,
+           .bufferBytes = choice & 4 ? 1U : 4096U};
+}
 
-   Vyr::NboAttrLog::Demuxer const* demuxer = nullptr;
-   Vyr::visitAdaptersUntil(
-         *dir, [&](Vyr::EntityAdapter& adapter) { return (demuxer = adapter.streamDemuxer()); });
+// Hands the link whole records, each in pieces, and aborts if a refused one changed anything.
+class Feeder {
+ public:
+   Feeder(Vyr::Link& link, std::function<void()> afterEach, std::function<std::string()> describe,
+          std::size_t const& refusals)
+         : link_(link),
+           afterEach_(std::move(afterEach)),
+           describe_(std::move(describe)),
+           refusals_(refusals) {}
+
+   // Throws AttrLogFramingException once the framing is broken.
+   void feed(Bytes const& bytes) {
+      pending_ += bytes;
+      for (std::size_t size; (size = wholeRecord()) != 0; pending_.erase(0, size)) {
+         if (!state_) state_ = describe_();
+         std::string const before = *std::exchange(state_, std::nullopt);
+         std::size_t const refused = refusals_;
+         deliver(size);
+         state_ = describe_();
+         if (refusals_ != refused && *state_ != before) std::abort();
+      }
+   }
+
+   // Hands over the rest, which is no whole record: its length may be a mere claim.
+   void finish() {
+      deliver(pending_.size());
+      pending_.clear();
+   }
+
+   // After a change of this end's own.
+   void changed() { state_ = std::nullopt; }
+
+ private:
+   static constexpr std::size_t framing = Vyr::NboAttrLog::framingBytes;
+
+   // No record is shorter than this, so the cutter gets a look after each.
+   void deliver(std::size_t size) {
+      for (std::size_t at = 0; at < size; at += framing) {
+         Bytes const part = pending_.substr(at, std::min(size - at, framing));
+         try {
+            link_.receive(asSpan(part));
+         } catch (Vyr::AttrLogFramingException const&) {
+            afterEach_();
+            throw;
+         }
+         afterEach_();
+      }
+   }
+
+   // The size of the record at the front, if it is all there; else 0.
+   std::size_t wholeRecord() const {
+      if (pending_.size() < framing) return 0;
+      std::size_t length = 0;
+      for (int i = 0; i < 4; ++i) length = length << 8 | static_cast<unsigned char>(pending_[i]);
+      return pending_.size() - framing < length ? 0 : framing + length;
+   }
+
+   Vyr::Link& link_;
+   std::function<void()> afterEach_;
+   std::function<std::string()> describe_;
+   std::size_t const& refusals_;
+   Bytes pending_;
+   std::optional<std::string> state_;  // as the last record left it
+};
+
+template <class Dir>
+void run(FuzzedDataProvider& input, unsigned choice, bool expecting) {
+   bool const isWriter = choice & 1;
+   // A change that cannot be sent is reported too; any other report is of a refused record.
+   std::size_t refusals = 0;
+   Vyr::Link::Options options = optionsFor(choice);
+   options.onError = [&](Vyr::Exception const& error) {
+      if (!dynamic_cast<Vyr::ReadOnlyException const*>(&error)) ++refusals;
+   };
+   Ends<Dir> ends(choice, expecting, options);
+   auto dir = isWriter ? ends.dir : ends.replica;
+   auto const link = isWriter ? ends.writer : ends.reader;
+   ends.writer = ends.reader = nullptr;
+
+   // The link's demultiplexer, once the directory has an adapter there; null before.
+   auto const demuxers = [&] {
+      std::vector<Vyr::NboAttrLog::Demuxer const*> found;
+      Vyr::visitAdaptersUntil(*dir, [&](Vyr::EntityAdapter& adapter) {
+         found.push_back(adapter.streamDemuxer());
+         return false;
+      });
+      return found;
+   };
+   auto const before = demuxers();
    // What the link applies is also passed on, as at a relay.
    auto const onward = Vyr::Link::create(Role::writer, {.bufferBytes = 100});
    onward->publish(dir);
+   Vyr::NboAttrLog::Demuxer const* onwardDemuxer = nullptr;
+   for (auto const* each : demuxers()) {
+      if (std::find(before.begin(), before.end(), each) == before.end()) onwardDemuxer = each;
+   }
    auto const restorer = choice & 8 ? observe<Restorer<Dir>>(dir, dir.get()) : nullptr;
    CycleCutter cutter;
    Script script(input);
+   Feeder feeder(
+         *link,
+         [&] {
+            for (auto const* each : demuxers()) {
+               if (each != onwardDemuxer) cutter.look(*each);
+            }
+         },
+         [&] { return describe(dir); }, refusals);
 
    std::string expected = describe(dir);
 
@@ -167,35 +288,104 @@ void run(FuzzedDataProvider& input, unsigned choice) {
       } else if (step == 1) {
          if (!dir->phyDel("a")) dir->phyIs("a", 1)->systemSideSerdesConfigIs();
          expected = describe(dir);
+         feeder.changed();
       } else {
-         Bytes const bytes = step == 2 ? input.ConsumeRandomLengthString(28) : script.nextRecord();
          try {
-            // No record is shorter than this, so the cutter gets a look after each.
-            for (std::size_t at = 0; at < bytes.size(); at += Vyr::NboAttrLog::framingBytes) {
-               Bytes const part = bytes.substr(at, Vyr::NboAttrLog::framingBytes);
-               link->receive(asSpan(part));
-               cutter.look(*demuxer);
+            if (step == 2) {
+               std::size_t const size = input.ConsumeIntegralInRange(0U, maxStretch);
+               feeder.feed(input.ConsumeBytesAsString(size));
+            } else {
+               feeder.feed(script.nextRecord());
             }
          } catch (Vyr::AttrLogFramingException const&) {
-            cutter.look(*demuxer);
             break;
          }
-
          if (options.peerReadOnly && describe(dir) != expected) std::abort();
       }
+   }
+   try {
+      feeder.finish();
+   } catch (Vyr::AttrLogFramingException const&) {
    }
    for (auto const& each : {link, onward}) {
       while (auto const count = each->outgoing().size()) each->sent(count);
    }
 }
 
+// Seeds.
+
+// What a peer changes, so that its records are of every kind.
+template <class Dir>
+void changeAll(Dir& dir) {
+   auto const a = dir.phy("a");
+   a->descriptionIs(std::string(5000, 'x'));  // in pieces, through the end of the ring
+   a->laneIs(3);
+   a->lineSideSerdesConfigIs()->preEmphasisIs(2);
+   auto const c = dir.phyIs("c", 4);
+   c->xcvrSlotIs(a->lineSideSerdesConfig());
+   c->modelNameIs("model");
+   c->resetIs(new Inventory::Gpo("g2"));
+   if constexpr (requires { c->tempSensorIs(1); }) c->tempSensorIs(2);
+   dir.phyDel("b");
+}
+
+// The script that hands over, as stretches, all that the peer has outgoing.
+Bytes scriptOf(Vyr::Link& peer, unsigned choice, bool expecting) {
+   Bytes stretches, steps;  // steps in the order that they are read, which is from the end
+   for (auto bytes = peer.outgoing(); !bytes.empty(); bytes = peer.outgoing()) {
+      stretches += asBytes(bytes);
+      steps += u8(2) + u16(static_cast<unsigned>(bytes.size()));
+      peer.sent(bytes.size());
+   }
+   std::reverse(steps.begin(), steps.end());
+   return u8(choice) + u8(expecting) + stretches + steps;
+}
+
+template <class Dir>
+Bytes seed(unsigned choice, bool expecting) {
+   bool const isWriter = choice & 1;
+   Ends<Dir> ends(choice, expecting, optionsFor(choice));
+   Vyr::Ptr<Vyr::Link> peer = isWriter ? ends.reader : ends.writer;
+   if (expecting && !isWriter) {
+      ends.writer = nullptr;
+      peer = Vyr::Link::create(Role::writer, {.bufferBytes = 4096});
+      peer->publish(ends.dir);
+   }
+   changeAll(isWriter ? *ends.replica : *ends.dir);
+   return scriptOf(*peer, choice, expecting);
+}
+
+void writeSeeds(std::string const& folder) {
+   constexpr Bytes (*seeds[])(unsigned, bool) = {seed<PhyBcmDir>, seed<PhyBcm84328Dir>,
+                                                 seed<PhyBcm10GBaseTDir>};
+   int count = 0;
+   for (unsigned type = 0; type < 3; ++type) {
+      for (unsigned choice = 0; choice < 16; choice += 1) {
+         if (choice & 4) continue;  // the buffer of the link itself changes nothing that it gets
+         for (bool const expecting : {false, true}) {
+            if (expecting && (choice & 1)) continue;
+            std::ofstream(folder + "/seed-" + std::to_string(count++), std::ios::binary)
+                  << seeds[type](choice | type << 4, expecting);
+         }
+      }
+   }
+}
+
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+   if (char const* const folder = std::getenv("OSTREL_FUZZ_SEEDS")) {
+      writeSeeds(folder);
+      std::exit(0);
+   }
+   return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
-   if (size == 0) return 0;
-   FuzzedDataProvider input(data + 1, size - 1);
-   constexpr void (*runs[])(FuzzedDataProvider&, unsigned) = {run<PhyBcmDir>, run<PhyBcm84328Dir>,
-                                                              run<PhyBcm10GBaseTDir>};
-   runs[(data[0] >> 4) % 3](input, data[0]);
+   if (size < 2) return 0;
+   FuzzedDataProvider input(data + 2, size - 2);
+   constexpr void (*runs[])(FuzzedDataProvider&, unsigned, bool) = {
+         run<PhyBcmDir>, run<PhyBcm84328Dir>, run<PhyBcm10GBaseTDir>};
+   runs[(data[0] >> 4) % 3](input, data[0], data[1] & 1);
    return 0;
 }

@@ -245,6 +245,29 @@ TEST(Binding, BelowAnEvenIdLeavesThatIdInTheRing) {
    }
 }
 
+// The peer holds what it has of this end's until the gone record of its id arrives, and may
+// announce it again meanwhile.
+TEST(Binding, SkipsAnAnnouncementUnderAnIdThatItHasFreed) {
+   Wire wire;
+   auto const phy = newPhy();
+   wire.attach(phy, Flag::weak);
+   phy->lineSideSerdesConfigIs();
+   ASSERT_EQ(wire.idOf(phy->lineSideSerdesConfig()), 5u);
+   phy->lineSideSerdesConfigDel();
+   wire.sent();
+   auto const version = phy->version();
+
+   wire.apply({3, 647, id(5)});
+   EXPECT_FALSE(phy->lineSideSerdesConfig());
+   EXPECT_EQ(phy->version(), version);
+   EXPECT_THAT(wire.flushed(), IsEmpty());
+   EXPECT_THAT(
+         [&] {
+            wire.apply({3, 647, id(7)});
+         },
+         ThrowsMessage<Vyr::AttrLogEntityException>(testing::HasSubstr("not the peer's")));
+}
+
 // A directory that holds the peer's "a" and "b".
 struct DirReader : testing::Test {
    DirReader() {

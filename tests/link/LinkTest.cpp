@@ -152,6 +152,15 @@ TEST_F(Linked, AReferenceThatCrossesItsTargetsEndIsSentAgain) {
    EXPECT_EQ(other->reset()->name(), "g");
 }
 
+// Until the gone record of an id arrives, the peer may announce again what this end has freed.
+TEST_F(Linked, AnAnnouncementThatCrossesTheGoneRecordOfItsIdIsDroppedUnreported) {
+   connect();
+   phy = nullptr;
+   dir->phyDel("a");
+   replica->phyNotify("a");
+   expectConverged();
+}
+
 TEST_F(Linked, AStalledPeerCostsNoMoreHoweverMuchItMisses) {
    connect({.bufferBytes = 100});
    for (int count = 0; count < 10'000; ++count) {

@@ -1,4 +1,5 @@
-// Two links and the bytes in flight between them, which move only when they are told to.
+// Two links and the bytes in flight between them, which move only when they are told to. The upper
+// end publishes its root; with `withStatus` the lower end publishes its status too.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,8 +16,8 @@ class Connection {
       readOnly,  // the lower end sends no writes
    };
 
-   Connection(Random& random, Node& upper, Node& lower, Access access)
-         : upper(upper), lower(lower), access(access), random_(random) {}
+   Connection(Random& random, Node& upper, Node& lower, Access access, bool withStatus = false)
+         : upper(upper), lower(lower), access(access), withStatus(withStatus), random_(random) {}
 
    // Cuts the connection, wherever in a record it is. The next step makes a new one.
    void cut() { down_ = up_ = {}; }
@@ -38,13 +39,18 @@ class Connection {
       return move(up_, down_, false) || moved;
    }
 
-   bool synced() const { return up_.link && up_.link->synced(); }
+   bool synced() const {
+      return up_.link && up_.link->synced() && (!withStatus || down_.link->synced());
+   }
 
    Node& upper;
    Node& lower;
    Access const access;
+   bool const withStatus;
+   Vyr::Ptr<Vyr::Entity> upperStatus;  // the upper end's replica of the lower end's status
    bool stalled = false;
    std::vector<std::string> errors;
+   unsigned observerReports = 0;  // of what observers have thrown, which is no fault
 
  private:
    // One direction, with the link that sends in it.
@@ -52,6 +58,7 @@ class Connection {
       Vyr::Ptr<Vyr::Link> link;
       std::size_t bufferBytes = 0;
       std::vector<std::byte> inFlight;
+      bool delivering = false;  // an observer that moves bytes does not move these meanwhile
    };
 
    // A relay can publish only once it has a root.
@@ -61,13 +68,23 @@ class Connection {
       open(up_, Vyr::Link::Role::reader, {.readOnly = access == Access::readOnly});
       if (lower.root) up_.link->expect(lower.root);
       down_.link->publish(upper.root);
+      if (withStatus) {
+         if (upperStatus) down_.link->expect(upperStatus);
+         up_.link->publish(lower.status);
+      }
       return true;
    }
 
    void open(Stream& stream, Vyr::Link::Role role, Vyr::Link::Options options) {
       constexpr std::size_t sizes[] = {1, 1, 2, 30, 64, 100, 300, 1000, 4096, 65536};
       options.bufferBytes = stream.bufferBytes = random_.pick(sizes);
-      options.onError = [this](Vyr::Exception const& error) { errors.emplace_back(error.what()); };
+      options.onError = [this](Vyr::Exception const& error) {
+         if (std::string_view(error.what()) == ObserversOwn::message) {
+            ++observerReports;
+         } else {
+            errors.emplace_back(error.what());
+         }
+      };
       stream.link = Vyr::Link::create(role, std::move(options));
    }
 
@@ -76,6 +93,7 @@ class Connection {
    }
 
    bool move(Stream& from, Stream const& to, bool partly) {
+      if (from.delivering) return false;
       // However much a stalled peer has missed, the buffer is overdrawn by one change at most.
       constexpr std::size_t largestChange = 5200;
       auto const outgoing = from.link->outgoing();
@@ -86,10 +104,14 @@ class Connection {
       from.link->sent(leaving.size());
 
       std::size_t const arriving = portion(from.inFlight.size(), partly);
-      to.link->receive(std::span(from.inFlight).first(arriving));
+      {
+         Vyr::ScopedValue const delivering(from.delivering, true);
+         to.link->receive(std::span(from.inFlight).first(arriving));
+      }
       from.inFlight.erase(from.inFlight.begin(),
                           from.inFlight.begin() + static_cast<std::ptrdiff_t>(arriving));
       if (!lower.root) lower.root = up_.link->root(upper.root->name());
+      if (withStatus && !upperStatus) upperStatus = down_.link->root(lower.status->name());
       return arriving != 0;
    }
 

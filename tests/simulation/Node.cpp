@@ -2,6 +2,8 @@
 #include "Node.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
 namespace simulation {
 namespace {
@@ -10,6 +12,14 @@ using namespace Inventory::PhyBcm;
 
 // Besides the replicated directory there are side directories, which only references lead to.
 constexpr char const* sideName = "side";
+constexpr char const* statusName = "status";
+
+bool isUnder(Vyr::Ptr<Vyr::Entity> const& root, Vyr::Entity const& entity) {
+   for (Vyr::Ptr<Vyr::Entity const> each = &entity; each; each = each->parent()) {
+      if (each == root) return true;
+   }
+   return false;
+}
 
 void collect(Vyr::Ptr<Vyr::Entity> const& entity, bool followReferences, Entities& found) {
    if (!entity || std::find(found.begin(), found.end(), entity) != found.end()) return;
@@ -27,14 +37,25 @@ void collect(Vyr::Ptr<Vyr::Entity> const& entity, bool followReferences, Entitie
 }
 
 // A cycle of references is never freed, so they lead only to later names. The replicated directory
-// is "main", its PHYs start with p, and those of a side directory with z.
+// is "main", its PHYs start with p, those of a side directory with z, and those of the reader's
+// status with a.
 bool mayRefer(Vyr::Entity& owner, Vyr::Entity& target) {
-   bool const hasReferences =
-         dynamic_cast<PhyBcm*>(&target) || target.name() == "main" || target.name() == sideName;
+   bool const hasReferences = dynamic_cast<PhyBcm*>(&target) || target.name() == "main" ||
+                              target.name() == sideName || target.name() == statusName;
    return !hasReferences || owner.name() < target.name();
 }
 
 }  // namespace
+
+Scope const& Scope::get() {
+   static Scope const scope = [] {
+      char const* const named = std::getenv("OSTREL_SIMULATE");
+      std::string_view const all = named ? named : "";
+      return Scope{.rethrowing = all.find("rethrowing") != all.npos,
+                   .statusIntoReplica = all.find("status-into-replica") != all.npos};
+   }();
+   return scope;
+}
 
 Entities treeOf(Vyr::Ptr<Vyr::Entity> const& root) {
    Entities found;
@@ -51,8 +72,48 @@ Vyr::Ptr<Vyr::Entity> newDirectory(unsigned type, Vyr::Name const& name) {
 Entities Node::reachable() const {
    Entities found;
    collect(root, true, found);
+   collect(status, true, found);
    for (auto const& each : held) collect(each, true, found);
    return found;
+}
+
+bool Node::silencesOthers(Vyr::Entity const& entity) const {
+   return std::any_of(actors_.begin(), actors_.end(), [&](auto const& actor) {
+      return actor->entity() == &entity && actor->rethrows();
+   });
+}
+
+void Node::watch(bool writes) {
+   writesNow_ = writes && mayWrite_;
+   budget_ = temper_.budget;
+   std::erase_if(actors_, [](auto const& actor) { return !actor->entity(); });
+   Entities watched;
+   for (auto const& actor : actors_)
+      watched.emplace_back(
+            static_cast<Vyr::Entity*>(const_cast<Vyr::PtrInterface*>(actor->entity())));
+   for (auto const& each : reachable()) {
+      if (std::find(watched.begin(), watched.end(), each) != watched.end()) continue;
+      bool const rethrows = random_.oneIn(3) && Scope::get().rethrowing;
+      support::withAttributes(*each, [&]<class T>(T& typed, auto) {
+         actors_.emplace_back(new Actor(
+               Vyr::Ptr<T>(&typed), [this] { react(); }, rethrows));
+      });
+   }
+}
+
+void Node::react() {
+   if (budget_ == 0 || !random_.oneIn(4)) return;
+   --budget_;
+   switch (random_.below(3)) {
+      case 0:
+         throw ObserversOwn();
+      case 1:
+         if (temper_.moveBytes) temper_.moveBytes();
+         return;
+      default:
+         if (!writesNow_) return;
+         changeSomething();
+   }
 }
 
 void Node::maybeHold(Vyr::Ptr<Vyr::Entity> const& entity) {
@@ -72,10 +133,23 @@ Vyr::Ptr<Target> Node::randomTarget(Vyr::Entity& owner) {
    if (random_.oneIn(5)) return nullptr;
    if (!random_.oneIn(4)) {
       std::vector<Vyr::Ptr<Target>> candidates;
+      // Nothing refers into the status, not even the status, nor is what it deletes held: a
+      // reference from the writer's root into its replica of the status would take that to the
+      // relay. The status's PHYs mostly refer to the replica's.
+      bool const fromStatus = status && isUnder(status, owner);
       for (auto const& each : reachable()) {
          auto const typed = Vyr::dynamicCast<Target>(each);
          bool const simple = each->name().view().starts_with("target");
-         if (typed && (tangled_ || simple) && mayRefer(owner, *each)) candidates.push_back(typed);
+         bool const inStatus = status && isUnder(status, *each);
+         bool const allowed =
+               !inStatus && (!fromStatus || Scope::get().statusIntoReplica || simple);
+         if (typed && allowed && (tangled_ || simple) && mayRefer(owner, *each))
+            candidates.push_back(typed);
+      }
+      if (fromStatus && random_.oneIn(2)) {
+         std::erase_if(candidates, [](auto const& each) {
+            return !dynamic_cast<Inventory::PhyBase*>(each.get());
+         });
       }
       if (!candidates.empty()) return random_.pick(candidates);
    }
@@ -92,7 +166,10 @@ Vyr::Ptr<Target> Node::randomTarget(Vyr::Entity& owner) {
 template <class Argument>
 typename Argument::Type Node::randomArgument(Vyr::Entity& owner) {
    if constexpr (std::is_same_v<typename Argument::Type, Vyr::Name>) {
-      return Vyr::format(owner.name() == sideName ? "z%u" : "p%u", random_.below(5));
+      char const* const form = owner.name() == sideName     ? "z%u"
+                               : owner.name() == statusName ? "a%u"
+                                                            : "p%u";
+      return Vyr::format(form, random_.below(5));
    } else {
       return static_cast<unsigned char>(random_.below(4));
    }
@@ -110,11 +187,13 @@ void Node::change(typename A::Owner& owner) {
          std::apply([&](auto const&... each) { A::is(owner, each...); }, arguments);
       };
       auto const remove = [&] {
+         Vyr::Ptr<Vyr::Entity> removed;
          if constexpr (kit::CollectionAttribute<A>) {
-            maybeHold(A::del(owner, std::get<0>(arguments)));
+            removed = A::del(owner, std::get<0>(arguments));
          } else {
-            maybeHold(A::del(owner));
+            removed = A::del(owner);
          }
+         if (!status || !isUnder(status, owner)) maybeHold(removed);
       };
       if (random_.oneIn(4)) return remove();
       try {
@@ -131,9 +210,22 @@ void Node::change(typename A::Owner& owner) {
 }
 
 void Node::change() {
+   // An observer may also have put back, differently, what a replacement has just deleted.
+   try {
+      changeSomething();
+   } catch (ObserversOwn const&) {
+   } catch (Vyr::NameInUseException const&) {
+   }
+}
+
+void Node::changeSomething() {
    if (!held.empty() && random_.oneIn(12)) held.erase(held.begin() + random_.below(held.size()));
 
-   Vyr::Ptr<Vyr::Entity> const entity = random_.oneIn(6) ? root : random_.pick(reachable());
+   // A reader that has a status of its own changes mostly that.
+   bool const inStatus = status && random_.oneIn(2);
+   Vyr::Ptr<Vyr::Entity> const entity =
+         random_.oneIn(6) ? (inStatus ? status : root)
+                          : random_.pick(inStatus ? treeOf(status) : reachable());
    support::withAttributes(*entity, [&]<class T, class Attributes>(T& typed, Attributes) {
       // Any attribute, but more often those around which the structure changes.
       constexpr Vyr::AttributeId favourites[] = {518, 518, 647, 653, 771, 771};

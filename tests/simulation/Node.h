@@ -1,10 +1,11 @@
 // One process of the simulation: its copy of the directory, and the random changes it makes.
 #pragma once
 
+#include <list>
 #include <random>
 #include <vector>
 
-#include "support/Replication.h"
+#include "Actor.h"
 
 namespace simulation {
 
@@ -31,20 +32,53 @@ Entities treeOf(Vyr::Ptr<Vyr::Entity> const& root);
 // A new directory of one of the three types.
 Vyr::Ptr<Vyr::Entity> newDirectory(unsigned type, Vyr::Name const& name);
 
+// Two cases that the library does not survive yet, which the simulation leaves out unless
+// OSTREL_SIMULATE names them (as "rethrowing,status-into-replica"):
+// - rethrowing: an observer whose onNotificationException rethrows, in the middle of a sweep or of
+//   a replacement, leaves the replica wrong for good.
+// - status-into-replica: a chain of references from the reader's status into its replica of the
+//   writer's root is announced again by a reconnection, before that root has arrived, with old
+//   state.
+struct Scope {
+   bool rethrowing = false;
+   bool statusIntoReplica = false;
+   static Scope const& get();
+};
+
+// How the observers of the nodes behave in a round.
+struct Temper {
+   unsigned budget = 0;  // of actions in the round, for each node, so that they fall silent
+   std::function<void()> moveBytes;
+};
+
 class Node {
  public:
    // Without `tangled`, references lead only to entities that have no parent and never had one.
-   Node(Random& random, bool tangled) : random_(random), tangled_(tangled) {}
+   // Without `mayWrite`, the observers never write, whatever the temper.
+   Node(Random& random, bool tangled, Temper const& temper, bool mayWrite = true)
+         : random_(random), tangled_(tangled), mayWrite_(mayWrite), temper_(temper) {}
 
-   // Makes one change, of any kind, to anything that the node can reach.
+   // Makes one change, of any kind, to anything that the node can reach. An observer's rethrown
+   // exception is the application's to catch.
    void change();
 
+   // Whether the entity's observer rethrows, and so keeps the notifiees after it from hearing.
+   bool silencesOthers(Vyr::Entity const& entity) const;
+
+   // Gives every entity of the node an observer, unless it has one, and a new budget to them all.
+   // Only those of a node that writes in the round may write too: crossing writes are not ordered.
+   void watch(bool writes);
+
    Vyr::Ptr<Vyr::Entity> root;
-   // What the application holds besides the root: deleted entities and reference targets.
+   // The reader's own root, whose PHYs refer to those of its replica of the writer's.
+   Vyr::Ptr<Vyr::Entity> status;
+   // What the application holds besides the roots: deleted entities and reference targets.
    Entities held;
 
  private:
    Entities reachable() const;
+   void react();
+   void changeSomething();
    void maybeHold(Vyr::Ptr<Vyr::Entity> const& entity);
    Vyr::String8 randomString();
    template <class Target>
@@ -56,6 +90,11 @@ class Node {
 
    Random& random_;
    bool tangled_;
+   bool mayWrite_;
+   bool writesNow_ = false;
+   Temper const& temper_;
+   std::list<Vyr::Ptr<Actor>> actors_;
+   unsigned budget_ = 0;
 };
 
 }  // namespace simulation

@@ -3,6 +3,9 @@
 //    writer --- relay --- leaf
 //       \------ reader            (which may write, be refused, or be read-only)
 //
+// A reader that may write publishes a status of its own, whose PHYs refer to those of its replica.
+// Observers everywhere hear every attribute, and now and then change things, throw, or move bytes.
+//
 // OSTREL_SEEDS=first,count chooses the seeds. A failure names its seed; replay it with a count
 // of 1.
 #include <Vyr/GenericIf.h>
@@ -27,7 +30,12 @@ class Simulation {
  public:
    explicit Simulation(std::uint64_t seed) : random_(seed) {
       writer_.root = newDirectory(random_.below(3), "main");
+      if (toReader_.withStatus) reader_.status = newDirectory(random_.below(3), "status");
       for (unsigned count = random_.below(40); count > 0; --count) writer_.change();
+      temper_.moveBytes = [this] {
+         Connection& connection = *random_.pick(connections_);
+         if (!connection.stalled) connection.step();
+      };
    }
 
    void run() {
@@ -79,21 +87,26 @@ class Simulation {
       SCOPED_TRACE("crossing writes");
       churn({&writer_, &relay_, &leaf_, &reader_}, true);
       settle();
+      watch({});  // the writes must stop before the new connections
       for (Connection* each : connections_) each->cut(), each->errors.clear();
       checkConverged();
    }
 
    // The reader misses some changes. It must keep what still exists, and hear only what differs.
+   // Meanwhile observers may throw and move bytes, but not write, since the reader would hear that.
    void healingRound() {
       SCOPED_TRACE("healing");
+      watch({}, true);  // the connection stays down while the writer changes things
       toReader_.cut();
       for (unsigned count = random_.below(8); count > 0; --count) writer_.change();
+      watch({});
 
       std::map<std::string, Vyr::Ptr<Vyr::Entity>> before;
       std::list<Watch> watches;
       for (auto const& each : treeOf(reader_.root)) {
          before[Description::path(*reader_.root, *each)] = each;
-         watches.emplace_back(each);
+         // An observer that rethrows ends the walk, and may keep the watch from hearing.
+         if (!reader_.silencesOthers(*each)) watches.emplace_back(each);
       }
       while (!toReader_.synced() && toReader_.drain()) continue;
       EXPECT_EQ(describe(reader_.root), describe(writer_.root)) << "synced before it was whole";
@@ -137,7 +150,16 @@ class Simulation {
       std::vector<Vyr::AttributeId> heard_;
    };
 
+   // Observers act in this round; those of the nodes that write may write too.
+   void watch(std::vector<Node*> const& writing, bool quiet = false) {
+      temper_.budget = quiet ? 0 : random_.pick(std::array{0U, 3U, 30U});
+      for (Node* node : {&writer_, &relay_, &leaf_, &reader_}) {
+         node->watch(std::find(writing.begin(), writing.end(), node) != writing.end());
+      }
+   }
+
    void churn(std::vector<Node*> const& writing, bool withCuts) {
+      watch(writing);
       replicasHaveWritten_ |= writing.back() != &writer_;
       unsigned const stepsPerChange = random_.pick(std::array{0U, 1U, 3U, 10U});
       for (Connection* each : connections_) each->stalled = random_.oneIn(4);
@@ -168,12 +190,15 @@ class Simulation {
          auto const refused = std::erase_if(each->errors, [](std::string const& error) {
             return error.ends_with("is unknown");
          });
-         Vyr::Entity& upper = *each->upper.root;
-         Vyr::Entity& lower = *each->lower.root;
-         bool const onlyOutside =
-               Description(upper).text() != Description(lower).text() &&
-               Description(upper, false).text() == Description(lower, false).text();
-         if (refused != 0 || onlyOutside) each->cut();
+         auto const onlyOutside = [](Vyr::Ptr<Vyr::Entity> const& upper,
+                                     Vyr::Ptr<Vyr::Entity> const& lower) {
+            return upper && lower && Description(*upper).text() != Description(*lower).text() &&
+                   Description(*upper, false).text() == Description(*lower, false).text();
+         };
+         if (refused != 0 || onlyOutside(each->upper.root, each->lower.root) ||
+             onlyOutside(each->upperStatus, each->lower.status)) {
+            each->cut();
+         }
          settle();
       }
    }
@@ -187,28 +212,43 @@ class Simulation {
          EXPECT_TRUE(each->synced());
          EXPECT_THAT(each->errors, IsEmpty());
          EXPECT_EQ(describe(each->lower.root), expected);
+         if (each->withStatus) {
+            EXPECT_EQ(describe(each->upperStatus), describe(reader_.status));
+         }
       }
    }
 
-   // With the directory empty and nothing held, each link is left with the root's adapter alone.
+   // With the directories empty and nothing held, each link is left with the roots' adapters alone.
    void checkNothingIsLeft() {
+      watch({}, true);
+      Entities const roots = {writer_.root, relay_.root,    leaf_.root,
+                              reader_.root, reader_.status, toReader_.upperStatus};
       std::list<Vyr::WeakPtr<Vyr::Entity>> deleted;
-      for (Node* node : {&writer_, &relay_, &leaf_, &reader_}) {
-         for (auto const& each : treeOf(node->root)) {
-            if (each != node->root) deleted.emplace_back() = each.get();
+      for (auto const& root : roots) {
+         for (auto const& each : treeOf(root)) {
+            if (each != root) deleted.emplace_back() = each.get();
          }
+      }
+      for (Node* node : {&writer_, &relay_, &leaf_, &reader_}) {
          for (auto const& each : node->held) deleted.emplace_back() = each.get();
          node->held.clear();
       }
-      support::withAttributes(*writer_.root, [](auto& typed, auto) {
-         if constexpr (requires { typed.phyDelAll(); }) typed.phyDelAll();
-      });
+      for (auto const& root : {reader_.status, writer_.root}) {
+         if (!root) continue;
+         support::withAttributes(*root, [](auto& typed, auto) {
+            if constexpr (requires { typed.phyDelAll(); }) typed.phyDelAll();
+         });
+      }
       checkConverged();
 
       for (auto const& each : deleted) EXPECT_FALSE(each.get()) << each.get()->fullName();
       for (Node* node : {&writer_, &relay_, &leaf_, &reader_}) {
-         Vyr::visitAdaptersUntil(*node->root, [](Vyr::EntityAdapter& adapter) {
-            EXPECT_EQ(adapter.streamDemuxer()->reactors().size(), 1U);
+         Vyr::visitAdaptersUntil(*node->root, [&](Vyr::EntityAdapter& adapter) {
+            adapter.streamDemuxer()->reactors().forEach([&](Vyr::StreamAdapter& each) {
+               Vyr::Ptr<Vyr::Entity> const entity = each.vyrNotifierEntity();
+               EXPECT_NE(std::find(roots.begin(), roots.end(), entity), roots.end())
+                     << (entity ? entity->fullName() : Vyr::String8("a dead entity"));
+            });
             return false;
          });
       }
@@ -220,13 +260,14 @@ class Simulation {
    // Taking back a refused deletion makes a new object, which old references do not lead to.
    bool const tangled_ = access_ != Access::refused;
    bool replicasHaveWritten_ = false;
-   Node writer_{random_, tangled_};
-   Node relay_{random_, tangled_};
-   Node leaf_{random_, tangled_};
-   Node reader_{random_, tangled_};
+   Temper temper_;
+   Node writer_{random_, tangled_, temper_};
+   Node relay_{random_, tangled_, temper_};
+   Node leaf_{random_, tangled_, temper_};
+   Node reader_{random_, tangled_, temper_, access_ == Access::writable};
    Connection toRelay_{random_, writer_, relay_, Access::writable};
    Connection toLeaf_{random_, relay_, leaf_, Access::writable};
-   Connection toReader_{random_, writer_, reader_, access_};
+   Connection toReader_{random_, writer_, reader_, access_, access_ == Access::writable};
    std::array<Connection*, 3> const connections_{&toRelay_, &toLeaf_, &toReader_};
 };
 

@@ -134,19 +134,25 @@ bool Demuxer::isUnderRoot(Entity const& entity) const {
 }
 
 // An entity outside every root gives its id up. That is how an end that has deleted an entry gets
-// it back, when the peer still has it.
-void Demuxer::checkAnnouncement(EntityId const& id, Entity const* parent,
+// it back, when the peer still has it. The peer holds what it has of this end's until the gone
+// record arrives, and may announce it again meanwhile; the deletion that came before the gone
+// record takes it away there.
+bool Demuxer::checkAnnouncement(EntityId const& id, Entity const* parent,
                                 Entity const* current) const {
    if (id.isReserved()) refuse(id, "is reserved");
    StreamAdapter const* const adapter = reactor(id);
-   if (!adapter && isOwn(id)) refuse(id, "is not the peer's to issue");
+   if (!adapter && isOwn(id)) {
+      if (id < nextId_) return false;
+      refuse(id, "is not the peer's to issue");
+   }
    Entity const* const holder = adapter ? adapter->vyrNotifierEntity() : nullptr;
-   if (!holder || holder == current) return;
+   if (!holder || holder == current) return true;
 
    bool inUse = isUnderRoot(*holder);
    for (Ptr<Entity const> each = parent; each && !inUse; each = each->parent())
       inUse = each == holder;
    if (inUse) refuse(id, "belongs to another entity");
+   return true;
 }
 
 bool Demuxer::checkEphemeralEntityDeletion(Entity* current, EntityId const& id, bool deleteIt) {

@@ -88,8 +88,10 @@ class VYR_API Demuxer : public PtrInterface {
    // answering, when it reads as null.
    Ptr<Entity> target(EntityId const& id) const;
    // Throws AttrLogEntityException unless the peer may announce this id, below `parent` and in the
-   // place of `current`. Either may be null.
-   void checkAnnouncement(EntityId const& id, Entity const* parent, Entity const* current) const;
+   // place of `current`. Either may be null. False for an id that this end has issued and freed
+   // since: the announcement has crossed the gone record, and is to be skipped without a report.
+   [[nodiscard]] bool checkAnnouncement(EntityId const& id, Entity const* parent,
+                                        Entity const* current) const;
    // Whether `current`, which may be null, is another object than the one announced under `id`.
    // With `deleteIt` it is then deleted, and its parent's adapter is left applying a write.
    bool checkEphemeralEntityDeletion(Entity* current, EntityId const& id, bool deleteIt);

@@ -314,7 +314,7 @@ void Endpoint::receiveOrphan() {
    EntityId const id =
          inSection(Out::PayloadSection::entityId, [this] { return in_->nextEntityId(); });
 
-   demuxer_->checkAnnouncement(id, nullptr, nullptr);
+   if (!demuxer_->checkAnnouncement(id, nullptr, nullptr)) return;
    if (demuxer_->isOwn(id))
       throw AttrLogEntityException("an orphan must have an id of its sender's");
    if (Ptr<Entity> expected = takeExpected(*entity)) entity = std::move(expected);

@@ -250,7 +250,7 @@ class Reader : ReaderBase {
       Vyr::Ptr const owner(&ownerOf<A>(adapter_));
       Vyr::Ptr const demuxer(&adapter_.requiredDemuxer());
       Vyr::EntityId const id = source_->peekEntityId();
-      demuxer->checkAnnouncement(id, owner.get(), A::field(*owner).get());
+      if (!demuxer->checkAnnouncement(id, owner.get(), A::field(*owner).get())) return;
 
       createAnchored<A>(*owner, arguments, id);
       if (stillApplying() &&
@@ -275,7 +275,7 @@ class Reader : ReaderBase {
       Vyr::EntityId const id = source_->peekEntityId();
       // By a plain pointer: if it is deleted, it must die before the flag is set again.
       auto* const current = A::get(*owner, key).get();
-      demuxer->checkAnnouncement(id, owner.get(), current);
+      if (!demuxer->checkAnnouncement(id, owner.get(), current)) return;
 
       demuxer->checkEphemeralEntityDeletion(current, id, true);
       Vyr::Ptr<typename A::Type> entry;

@@ -86,7 +86,8 @@ VYR_INLINE bool maySendNow(Vyr::EntityAdapter& adapter, Change<A> const& change)
 }
 
 // For a record that names another entity. A failed record is written again at once; if that does
-// not help, or the entity cannot have an id yet, the flush is made to come back to it.
+// not help, or the entity cannot have an id yet, the flush is made to come back to it. One that the
+// peer is to announce holds up no flush: the record waits until the peer has done so.
 template <class A, class Write>
 Outcome sendOrRetryLater(Vyr::EntityAdapter& adapter, Change<A> const& change, Write write) {
    constexpr int maxAttempts = 8;
@@ -97,6 +98,9 @@ Outcome sendOrRetryLater(Vyr::EntityAdapter& adapter, Change<A> const& change, W
          return Outcome::sent;
       } catch (Vyr::AttrLogRecordException const&) {
          continue;
+      } catch (Vyr::AwaitedEntityException const&) {
+         adapter.requiredDemuxer().putOff(adapter, A::id);
+         return Outcome::deferred;
       } catch (Vyr::EntityIdUnavailableException const&) {
          break;
       }

@@ -53,6 +53,9 @@ TEST_F(Linked, RefusesBadArguments) {
    EXPECT_THROW(writer->publish(nullptr), Vyr::RangeException);
    EXPECT_THROW(writer->expect(nullptr), Vyr::RangeException);
    EXPECT_THROW(writer->sent(1), Vyr::RangeException);
+   auto const bytes = writer->outgoing();
+   phy->laneIs(1);  // after the bytes were taken
+   EXPECT_THROW(writer->sent(bytes.size() + 1), Vyr::RangeException);
    EXPECT_THROW(writer->publish(new Vyr::Dir("plain")), Vyr::AttrLogEntityException);
    EXPECT_THROW(Link::create(Link::Role::writer, {.readOnly = true})->publish(dir),
                 Vyr::ReadOnlyException);

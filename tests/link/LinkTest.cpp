@@ -136,6 +136,35 @@ TEST_F(Linked, UnusualTargetsAndEntriesArrive) {
    expectConverged();
 }
 
+// An entry inserted without a notice is announced by the next one, with all that it holds.
+TEST_F(Linked, AFirstAnnouncementCarriesWhateverStateThereIs) {
+   auto const sensors = phyBcm10GBaseTDirFactory("sensors");
+   auto const sensorsReplica = phyBcm10GBaseTDirFactory("sensors");
+   reader = Link::create(Link::Role::reader);
+   writer = Link::create(Link::Role::writer);
+   reader->expect(sensorsReplica);
+   writer->publish(sensors);
+   settle(*writer, *reader);
+
+   sensors->newPhy("quiet", 1)->newTempSensor(3);
+   sensors->phyNotify("quiet");
+   settle(*writer, *reader);
+   EXPECT_EQ(describe(sensorsReplica), describe(sensors));
+}
+
+TEST_F(Linked, AnnouncingAPhyThatThePeerHasIsOneRecordAndNoWrite) {
+   phy->laneIs(1);
+   connect();
+   phy->laneIs(2);
+   replica->phyNotify("a");
+   Bytes const announcement = asBytes(reader->outgoing());
+   EXPECT_EQ(announcement.size(), record(3, 258, text("a") + u8(1) + id(5)).size());
+   writer->receive(asSpan(announcement));
+   reader->sent(announcement.size());
+   expectConverged();
+   EXPECT_EQ(phy->lane(), 2);
+}
+
 TEST_F(Linked, ATargetThatCannotBeReplicatedIsReportedAndHoldsNothingUp) {
    phy->xcvrSlotIs(new Vyr::Entity("plain"));
    phy->laneIs(2);

@@ -110,6 +110,18 @@ Outcome sendOrRetryLater(Vyr::EntityAdapter& adapter, Change<A> const& change, W
    return Outcome::deferred;
 }
 
+// Whether the child is still as its constructor made it. Every change steps its version, but for
+// an entry that it has been given without a notice.
+template <InstantiatingAttribute A>
+bool isAsMade(typename A::Type& child) {
+   constexpr std::uint32_t versionWhenMade = CollectionAttribute<A> ? 1 : 0;  // insertion is a step
+   bool const holdsEntries = All<typename A::Type>::any([&]<class B>() {
+      if constexpr (CollectionAttribute<B>) return B::field(child).size() != 0;
+      return false;
+   });
+   return child.version() == versionWhenMade && !holdsEntries;
+}
+
 template <ValueAttribute A>
 VYR_INLINE Outcome send(Vyr::EntityAdapter& adapter, Change<A> const& /*change*/) {
    writeValue<A>(adapter);
@@ -129,6 +141,12 @@ Outcome send(Vyr::EntityAdapter& adapter, Change<A> const& change) {
       return Outcome::sent;
    }
 
+   // The peer makes a child that it does not have at its defaults, so the first announcement of one
+   // that has changed since it was made carries its state. Announcing again one that the peer has
+   // is a single record, and leaves the peer's as it is.
+   auto const known = adapterOfChild(adapter, *child);
+   bool const isFirst = !known || known->realEntityId().isNull();
+   bool const carriesState = isFirst && !isAsMade<A>(*child);
    Vyr::Ptr<Vyr::StreamAdapter> announced;
    Outcome const outcome = sendOrRetryLater(adapter, change, [&] {
       announced = announceChild<A>(adapter, flagsForChild(adapter), child,
@@ -137,10 +155,8 @@ Outcome send(Vyr::EntityAdapter& adapter, Change<A> const& change) {
    if (outcome != Outcome::sent) return outcome;
 
    adapter.doFixChildFlags(announced);
-   // Outside a copy a child is normally new, and the peer's is born with the same defaults.
-   constexpr std::uint32_t versionWhenNew = CollectionAttribute<A> ? 1 : 0;  // insertion is a step
-   if (adapter.syncMode() == Vyr::StreamAdapter::SyncMode::syncing ||
-       adapter.vyr_bitSet().has(Flag::flushing) || child->version() != versionWhenNew) {
+   if (carriesState || adapter.syncMode() == Vyr::StreamAdapter::SyncMode::syncing ||
+       adapter.vyr_bitSet().has(Flag::flushing)) {
       announced->doThis();
    }
    return outcome;

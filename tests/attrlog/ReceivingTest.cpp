@@ -177,6 +177,20 @@ TEST_F(PhyReader, KeepsAChildOnlyUnderTheSameKeyAndId) {
    EXPECT_THAT(wire.flushed(), IsEmpty());
 }
 
+TEST_F(PhyReader, ReplacesAChildThoughAnObserverRethrowsAtItsDeletion) {
+   struct Rethrowing : PhyBcm::Notifiee {
+      void onTxConnection() override {
+         if (!notifier()->txConnection()) throw std::runtime_error("no");
+      }
+      void onNotificationException(Vyr::AttributeId) override { throw; }
+   };
+   wire.apply({3, 653, u32(7) + id(peerId(1))});
+   auto const rethrowing = support::observe<Rethrowing>(phy);
+   wire.apply({3, 653, u32(7) + id(peerId(2))});
+   EXPECT_EQ(wire.idOf(phy->txConnection()), peerId(2));
+   EXPECT_THAT(wire.errors, ElementsAre("no"));
+}
+
 TEST_F(PhyReader, TakesTheFirstKnownIdOfAnEnvelope) {
    // List length, offset of the child's id, candidates, a dropped word, key, padding, id.
    wire.apply(

@@ -328,6 +328,24 @@ TEST_F(Linked, WhatAnObserverLetsEscapeIsReportedAndTheNextRecordApplied) {
    expectConverged();
 }
 
+TEST_F(Linked, AnObserverThatRethrowsLeavesNoRecordHalfApplied) {
+   struct Rethrowing : PhyBcmDir::Notifiee {
+      void onPhy(Vyr::Name) override { throw std::runtime_error("no"); }
+      void onNotificationException(Vyr::AttributeId) override { throw; }
+   };
+   for (char const* name : {"b", "c", "d"}) dir->phyIs(name, 1);
+   connect();
+   auto const rethrowing = observe<Rethrowing>(replica);
+   writer = reader = nullptr;
+   dir->phyDel("b");
+   dir->phyDel("c");
+   dir->phyDel("d");
+   dir->phyIs("d", 2);
+   connect();
+   EXPECT_EQ(describe(replica), describe(dir));
+   EXPECT_THAT(errors, testing::Each("no"));
+}
+
 TEST_F(Linked, OnErrorMayDropTheLink) {
    phy->xcvrSlotIs(new Vyr::Entity("plain"));
    writer = Link::create(Link::Role::writer, {.onError = [&](auto const&) { writer = nullptr; }});

@@ -12,19 +12,6 @@ namespace kit {
 
 using TransactionType = Vyr::StreamAdapter::AttrTransactionType;
 
-// Deletes this very object, if the entity still holds it, as a write of the peer's.
-template <InstantiatingAttribute A>
-void deleteAsApplied(Vyr::EntityAdapter& adapter, typename A::Type& child) {
-   Vyr::Ptr const owner(&ownerOf<A>(adapter));
-   if (!holds<A>(*owner, child)) return;
-   Vyr::ScopedSet const applying(adapter.vyr_bitSet(), Flag::applyingWrite);
-   if constexpr (CollectionAttribute<A>) {
-      A::del(*owner, child.fwkKey());
-   } else {
-      A::del(*owner);
-   }
-}
-
 namespace detail {
 
 inline void keepFlowInStep(Vyr::EntityAdapter& adapter, Vyr::AttributeId id, TransactionType type) {

@@ -341,6 +341,20 @@ TEST_F(DirReader, DoesNotSweepWhatAHookPutsBack) {
    EXPECT_EQ(dir->phy().size(), 2u);
 }
 
+TEST_F(DirReader, JudgesEachEntryWhenItReachesIt) {
+   std::string announced;
+   watcher->react = [&](Vyr::Name const& name) {
+      if (!announced.empty()) return;
+      announced = name == "a" ? "b" : "a";
+      dir->phyNotify(announced);
+   };
+   receive(Marker::begin);
+   receive(Marker::end);
+   ASSERT_EQ(dir->phy().size(), 1u);
+   EXPECT_TRUE(dir->phy(announced));
+   EXPECT_EQ(wire.flushed(), Records{entry(3, announced, wire.idOf(dir->phy(announced)))});
+}
+
 TEST_F(DirReader, StillSendsTheChangesOfASweptEntryThatIsReferenced) {
    auto const swept = dir->phy("a");
    receive(Marker::begin);

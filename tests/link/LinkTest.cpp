@@ -59,6 +59,9 @@ TEST_F(Linked, RefusesBadArguments) {
    EXPECT_THROW(writer->publish(new Vyr::Dir("plain")), Vyr::AttrLogEntityException);
    EXPECT_THROW(Link::create(Link::Role::writer, {.readOnly = true})->publish(dir),
                 Vyr::ReadOnlyException);
+   auto const expecting = Link::create(Link::Role::reader);
+   expecting->expect(dir);
+   EXPECT_THROW(expecting->publish(phy), Vyr::AttrLogException);
    expectConverged();
 }
 

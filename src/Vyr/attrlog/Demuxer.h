@@ -85,7 +85,6 @@ class VYR_API Demuxer : public PtrInterface {
    void awaitedRootIs(Entity const& root);
    // Sends again the references that were put off, unless they are still awaited.
    void awaitedRootDel(Entity const& root);
-   bool isAwaited(Entity const& entity) const;
    void putOff(StreamAdapter& adapter, AttributeId reference);
 
    // Receiving.
@@ -122,6 +121,7 @@ class VYR_API Demuxer : public PtrInterface {
    Ptr<Adapter> mount(Entity& child, Adapter& parent);
    Ptr<Adapter> announceOrphan(Entity& entity);
    bool isAboveLoneEntity(Entity const& entity) const;
+   bool isAwaited(Entity const& entity) const;
    bool isUnderRoot(Entity const& entity) const;
 
    State state_ = State::fresh;

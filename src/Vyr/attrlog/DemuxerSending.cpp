@@ -115,9 +115,7 @@ Ptr<Demuxer::Adapter> Demuxer::announceAlone(Entity& entity) {
 void Demuxer::awaitedRootIs(Entity const& root) { awaitedRoots_.emplace_back(&root); }
 
 void Demuxer::awaitedRootDel(Entity const& root) {
-   auto const found = std::find(awaitedRoots_.begin(), awaitedRoots_.end(), &root);
-   if (found == awaitedRoots_.end()) return;
-   awaitedRoots_.erase(found);
+   if (std::erase(awaitedRoots_, &root) == 0) return;
    for (auto const& [id, reference] : std::exchange(putOff_, {})) {
       if (Ptr<StreamAdapter> const adapter = reactor(id)) {
          try {

@@ -110,8 +110,8 @@ Outcome sendOrRetryLater(Vyr::EntityAdapter& adapter, Change<A> const& change, W
    return Outcome::deferred;
 }
 
-// Whether the child is still as its constructor made it. Every change steps its version, but for
-// an entry that it has been given without a notice.
+// Whether the child is still as its constructor made it. Every change steps its version, except an
+// entry that is inserted into it without a notice.
 template <InstantiatingAttribute A>
 bool isAsMade(typename A::Type& child) {
    constexpr std::uint32_t versionWhenMade = CollectionAttribute<A> ? 1 : 0;  // insertion is a step

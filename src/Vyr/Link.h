@@ -12,6 +12,16 @@
 // Once neither end has anything outgoing, both hold the same. Dropping the link detaches it from
 // every entity; the entities stay as they are. A link and all that it replicates are used from one
 // thread at a time.
+//
+// Links must not form a loop, since a replica passes on what one link brings to the others. So
+// drop the old link to a root before the new one carries bytes.
+//
+// While a peer's write is applied, the first change of that entity is taken for it. So react to a
+// change in an observer: an overridden mutator that changes anything else is not replicated
+// faithfully.
+//
+// A peer that may write is trusted with this end's time and memory, as it is with its entities:
+// markers, names that collide and cycles of references all cost more than their bytes.
 #pragma once
 
 #include <cstddef>
@@ -38,7 +48,8 @@ class VYR_API Link : public PtrInterface {
       // Beyond it changes wait as dirty marks. Any value from 1 works.
       std::size_t bufferBytes = 64 * 1024;
       // Hears of each record that is refused and each change that is not sent. What it throws is
-      // dropped. The link owns it, so it must not own the link.
+      // dropped. The link owns it, so it must not own the link. A change that it makes may be taken
+      // for the peer's write, and then is not sent.
       std::function<void(Exception const&)> onError{};
    };
 
@@ -47,12 +58,15 @@ class VYR_API Link : public PtrInterface {
    static Ptr<Link> create(Role role, Options options);
 
    // Announces `root`, holds it, and streams it and all below it from now on. Throws RangeException
-   // for null, and AttrLogException at a read-only end, for a type that cannot be replicated, and
-   // for an entity above one that was published by itself.
+   // for null, and AttrLogException at a read-only end, for a type that cannot be replicated, for
+   // an entity above one that was published by itself, and for one at or below a root that it
+   // expects.
    virtual void publish(Ptr<Entity> const& root) = 0;
    // Holds `root`, and uses it for the root of its type and name that the peer announces: what
    // still exists is kept, and only what differs is notified. One that the peer has made with other
-   // constructor arguments arrives as a new object. Throws RangeException for null.
+   // constructor arguments arrives as a new object. All below `root` is the peer's to announce: a
+   // reference to it is not sent until the peer has sent that root whole, and never if the root
+   // does not come. Throws RangeException for null.
    virtual void expect(Ptr<Entity> const& root) = 0;
    // A root that the peer announced, or null.
    virtual Ptr<Entity> root(Name const& name) const = 0;

@@ -115,6 +115,14 @@ TEST(Attaching, ReplacesAnAdapterOfAnotherClass) {
    EXPECT_FALSE(wire.demuxer->reactor(EntityId(3)));
 }
 
+TEST(Attaching, TakesWhateverValueItsCreatorPasses) {
+   Wire wire;
+   Ptr const serdes(new SerdesConfig);
+   serdes->vyrNboAttrLogSaIs({}, 7, wire.out, nullptr)->vyrOnInit();
+   serdes->serdesIdIs(1);
+   EXPECT_EQ(wire.sent(), (Records{{3, 258, "01"}}));
+}
+
 TEST(Lookup, ByOutputEndsAtTheFirstAdapterIfThatOutputHasNoDemultiplexer) {
    Wire bare, other, unused;
    bare.demuxer = nullptr;
@@ -196,10 +204,13 @@ TEST(Remounting, DetachesAllBelowAndAnnouncesItAgainUnderNewIds) {
 
    Wire other;
    EXPECT_THROW(adapter->doRemountSelf(other.out), Vyr::InternalException);
+   EXPECT_EQ(wire.demuxer->reactors().size(), 1u);  // the entries have left all the same
    adapter->doRemountSelf(nullptr);
    EXPECT_EQ(wire.demuxer->reactors().size(), 0u);
    dir->phyDel("a");
-   EXPECT_THAT(wire.sent(), IsEmpty());
+   Vyr::Name deleted("a");
+   adapter->doNotification(-258, &deleted);
+   EXPECT_THAT(wire.flushed(), IsEmpty());
 }
 
 TEST(Mounting, ByNameUsesTheParentsOwnOutput) {

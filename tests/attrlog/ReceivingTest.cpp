@@ -178,6 +178,20 @@ TEST_F(PhyReader, KeepsAChildOnlyUnderTheSameKeyAndId) {
    EXPECT_THAT(wire.flushed(), IsEmpty());
 }
 
+TEST_F(PhyReader, ReplacesAChildThoughAnObserverRethrowsAtItsDeletion) {
+   struct Rethrowing : PhyBcm::Notifiee {
+      void onTxConnection() override {
+         if (!notifier()->txConnection()) throw std::runtime_error("no");
+      }
+      void onNotificationException(Vyr::AttributeId) override { throw; }
+   };
+   wire.apply({3, 653, u32(7) + id(peerId(1))});
+   auto const rethrowing = support::observe<Rethrowing>(phy);
+   wire.apply({3, 653, u32(7) + id(peerId(2))});
+   EXPECT_EQ(wire.idOf(phy->txConnection()), peerId(2));
+   EXPECT_THAT(wire.errors, ElementsAre("no"));
+}
+
 TEST_F(PhyReader, TakesTheFirstKnownIdOfAnEnvelope) {
    // List length, offset of the child's id, candidates, a dropped word, key, padding, id.
    wire.apply(
@@ -362,6 +376,20 @@ TEST_F(DirReader, DoesNotSweepAnEntryThatAHookHasReplaced) {
    receive(Marker::end);
    EXPECT_EQ(watcher->heard.size(), 2u);
    EXPECT_EQ(dir->phy().size(), 1u);
+}
+
+TEST_F(DirReader, JudgesEachEntryWhenItReachesIt) {
+   std::string announced;
+   watcher->react = [&](Vyr::Name const& name) {
+      if (!announced.empty()) return;
+      announced = name == "a" ? "b" : "a";
+      dir->phyNotify(announced);
+   };
+   receive(Marker::begin);
+   receive(Marker::end);
+   ASSERT_EQ(dir->phy().size(), 1u);
+   EXPECT_TRUE(dir->phy(announced));
+   EXPECT_EQ(wire.flushed(), Records{entry(3, announced, wire.idOf(dir->phy(announced)))});
 }
 
 TEST_F(DirReader, StillSendsTheChangesOfASweptEntryThatIsReferenced) {

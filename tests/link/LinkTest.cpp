@@ -53,9 +53,15 @@ TEST_F(Linked, RefusesBadArguments) {
    EXPECT_THROW(writer->publish(nullptr), Vyr::RangeException);
    EXPECT_THROW(writer->expect(nullptr), Vyr::RangeException);
    EXPECT_THROW(writer->sent(1), Vyr::RangeException);
+   auto const bytes = writer->outgoing();
+   phy->laneIs(1);  // after the bytes were taken
+   EXPECT_THROW(writer->sent(bytes.size() + 1), Vyr::RangeException);
    EXPECT_THROW(writer->publish(new Vyr::Dir("plain")), Vyr::AttrLogEntityException);
    EXPECT_THROW(Link::create(Link::Role::writer, {.readOnly = true})->publish(dir),
                 Vyr::ReadOnlyException);
+   auto const expecting = Link::create(Link::Role::reader);
+   expecting->expect(dir);
+   EXPECT_THROW(expecting->publish(phy), Vyr::AttrLogException);
    expectConverged();
 }
 
@@ -131,6 +137,35 @@ TEST_F(Linked, UnusualTargetsAndEntriesArrive) {
    dir->phyIs(huge, 1)->descriptionIs(huge);
    dir->phyIs("", 1);
    expectConverged();
+}
+
+// An entry inserted without a notice is announced by the next one, with all that it holds.
+TEST_F(Linked, AFirstAnnouncementCarriesWhateverStateThereIs) {
+   auto const sensors = phyBcm10GBaseTDirFactory("sensors");
+   auto const sensorsReplica = phyBcm10GBaseTDirFactory("sensors");
+   reader = Link::create(Link::Role::reader);
+   writer = Link::create(Link::Role::writer);
+   reader->expect(sensorsReplica);
+   writer->publish(sensors);
+   settle(*writer, *reader);
+
+   sensors->newPhy("quiet", 1)->newTempSensor(3);
+   sensors->phyNotify("quiet");
+   settle(*writer, *reader);
+   EXPECT_EQ(describe(sensorsReplica), describe(sensors));
+}
+
+TEST_F(Linked, AnnouncingAPhyThatThePeerHasIsOneRecordAndNoWrite) {
+   phy->laneIs(1);
+   connect();
+   phy->laneIs(2);
+   replica->phyNotify("a");
+   Bytes const announcement = asBytes(reader->outgoing());
+   EXPECT_EQ(announcement.size(), record(3, 258, text("a") + u8(1) + id(5)).size());
+   writer->receive(asSpan(announcement));
+   reader->sent(announcement.size());
+   expectConverged();
+   EXPECT_EQ(phy->lane(), 2);
 }
 
 TEST_F(Linked, ATargetThatCannotBeReplicatedIsReportedAndHoldsNothingUp) {
@@ -318,6 +353,24 @@ TEST_F(Linked, WhatAnObserverLetsEscapeIsReportedAndTheNextRecordApplied) {
    settle(*writer, *reader);
    EXPECT_THAT(std::exchange(errors, {}), ElementsAre("no", HasSubstr("unknown type")));
    expectConverged();
+}
+
+TEST_F(Linked, AnObserverThatRethrowsLeavesNoRecordHalfApplied) {
+   struct Rethrowing : PhyBcmDir::Notifiee {
+      void onPhy(Vyr::Name) override { throw std::runtime_error("no"); }
+      void onNotificationException(Vyr::AttributeId) override { throw; }
+   };
+   for (char const* name : {"b", "c", "d"}) dir->phyIs(name, 1);
+   connect();
+   auto const rethrowing = observe<Rethrowing>(replica);
+   writer = reader = nullptr;
+   dir->phyDel("b");
+   dir->phyDel("c");
+   dir->phyDel("d");
+   dir->phyIs("d", 2);
+   connect();
+   EXPECT_EQ(describe(replica), describe(dir));
+   EXPECT_THAT(errors, testing::Each("no"));
 }
 
 TEST_F(Linked, OnErrorMayDropTheLink) {

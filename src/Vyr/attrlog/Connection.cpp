@@ -38,12 +38,14 @@ std::span<std::byte const> Out::outgoing() {
    // Moving costs no more than the sending that made room for it.
    auto const sentBytes = static_cast<std::size_t>(unsent_ - storage_.get());
    if (sentBytes > pendingBytes()) moveTo(storage_.get());
-   isLent_ = pendingBytes() != 0;
+   lent_ = pendingBytes();
+   isLent_ = lent_ != 0;
    return {unsent_, committed_};
 }
 
 void Out::sent(std::size_t bytes) {
-   if (bytes > pendingBytes()) throwRangeException("more bytes sent than were outgoing");
+   if (bytes > lent_) throwRangeException("more bytes sent than were outgoing");
+   lent_ -= bytes;
    unsent_ += bytes;
    if (unsent_ != committed_) return;
 

@@ -25,7 +25,7 @@ class VYR_API Out : public PtrInterface {
    // The committed bytes. They stay where they are until the next call of this, whatever is written
    // meanwhile, or until all of them have been sent.
    std::span<std::byte const> outgoing();
-   // Throws RangeException for more bytes than are pending.
+   // Throws RangeException for more bytes than the last outgoing() gave and are still unsent.
    void sent(std::size_t bytes);
 
    // Extends the draft, and returns the new bytes for the caller to fill.
@@ -54,6 +54,7 @@ class VYR_API Out : public PtrInterface {
    std::byte* drafted_ = nullptr;
    std::byte* end_ = nullptr;
    std::size_t limit_;
+   std::size_t lent_ = 0;  // of the bytes that outgoing() gave, those not yet sent
    std::unique_ptr<std::byte[]> storage_;
    // Outgrown storage into which the owner may still be looking.
    std::unique_ptr<std::byte[]> lentStorage_;

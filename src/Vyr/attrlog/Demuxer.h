@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "Vyr/attrlog/FlowIn.h"
@@ -73,10 +74,18 @@ class VYR_API Demuxer : public PtrInterface {
 
    // The entity's adapter. If it has none it is announced, below an ancestor that has one or, with
    // `orphan`, below its topmost ancestor, and owes its whole state; else the result is null.
+   // Throws AwaitedEntityException for one that is awaited.
    Ptr<Adapter> announce(Entity& entity, bool orphan);
    // Announces the entity without its ancestors, for good: none of them is announced later. Throws
    // AttrLogEntityException if it is above an entity that was.
    Ptr<Adapter> announceAlone(Entity& entity);
+
+   // A root that the peer is to announce, and all that lies below it, is awaited until that root
+   // has arrived whole: this end announces none of it, and puts off a reference to what has no id.
+   void awaitedRootIs(Entity const& root);
+   // Sends again the references that were put off, unless they are still awaited.
+   void awaitedRootDel(Entity const& root);
+   void putOff(StreamAdapter& adapter, AttributeId reference);
 
    // Receiving.
 
@@ -114,6 +123,7 @@ class VYR_API Demuxer : public PtrInterface {
    Ptr<Adapter> mount(Entity& child, Adapter& parent);
    Ptr<Adapter> announceOrphan(Entity& entity);
    bool isAboveLoneEntity(Entity const& entity) const;
+   bool isAwaited(Entity const& entity) const;
    bool isUnderRoot(Entity const& entity) const;
 
    State state_ = State::fresh;
@@ -126,6 +136,8 @@ class VYR_API Demuxer : public PtrInterface {
    EntityId nextId_;
    std::vector<EntityId> retiredIds_;
    std::vector<Ptr<Entity const>> loneEntities_;
+   std::vector<Ptr<Entity const>> awaitedRoots_;
+   std::set<std::pair<EntityId, AttributeId>> putOff_;
    Ptr<StreamAdapter> displaced_;
    std::uint64_t unknownEnums_ = 0;
    bool answering_ = false;

@@ -59,6 +59,8 @@ bool Demuxer::flushFront() {
 Ptr<Demuxer::Adapter> Demuxer::announce(Entity& entity, bool orphan) {
    Ptr<Adapter> known = entity.vyrNboAttrLogSa(out_);
    if (known && !known->realEntityId().isNull()) return known;
+   if (isAwaited(entity))
+      throw AwaitedEntityException(entity.fullName() + " is the peer's to announce");
 
    Ptr<Entity> const parent = entity.parent();
    if (parent && parent->vyrHasAttrLogInterface() && !isAboveLoneEntity(*parent)) {
@@ -108,6 +110,34 @@ Ptr<Demuxer::Adapter> Demuxer::announceAlone(Entity& entity) {
    Ptr<Entity> const parent = entity.parent();
    if (parent && parent->vyrHasAttrLogInterface()) loneEntities_.emplace_back(&entity);
    return adapter;
+}
+
+void Demuxer::awaitedRootIs(Entity const& root) { awaitedRoots_.emplace_back(&root); }
+
+void Demuxer::awaitedRootDel(Entity const& root) {
+   if (std::erase(awaitedRoots_, &root) == 0) return;
+   for (auto const& [id, reference] : std::exchange(putOff_, {})) {
+      if (Ptr<StreamAdapter> const adapter = reactor(id)) {
+         try {
+            adapter->doNotification(reference, nullptr);
+         } catch (...) {
+            report(std::current_exception());
+         }
+      }
+   }
+}
+
+bool Demuxer::isAwaited(Entity const& entity) const {
+   for (Ptr<Entity const> each = &entity; each; each = each->parent()) {
+      if (std::find(awaitedRoots_.begin(), awaitedRoots_.end(), each) != awaitedRoots_.end()) {
+         return true;
+      }
+   }
+   return false;
+}
+
+void Demuxer::putOff(StreamAdapter& adapter, AttributeId reference) {
+   putOff_.emplace(adapter.entityId(), reference);
 }
 
 // The peer has such an entity without a parent, and has no way to give it one.

@@ -43,7 +43,7 @@ class Endpoint final : public Link {
    }
 
    void publish(Ptr<Entity> const& root) override;
-   void expect(Ptr<Entity> const& root) override { expected_.push_back(ValidPtr<Entity>(root)); }
+   void expect(Ptr<Entity> const& root) override;
    Ptr<Entity> root(Name const& name) const override;
    bool synced() const override;
    std::span<std::byte const> outgoing() override;
@@ -135,6 +135,11 @@ void Endpoint::publish(Ptr<Entity> const& root) {
       sendSyncMode(*adapter, SyncMode::syncing);
       adapter->doThis();
    });
+}
+
+void Endpoint::expect(Ptr<Entity> const& root) {
+   expected_.push_back(ValidPtr<Entity>(root));
+   demuxer_->awaitedRootIs(*root);
 }
 
 Ptr<Entity> Endpoint::root(Name const& name) const {
@@ -328,12 +333,15 @@ void Endpoint::receiveSyncMode(EntityAdapter& adapter) {
    in_->readPositionIs(body);
 
    demuxer_->rootIs(adapter);
+   Ptr<Entity> const entity = &adapter.requiredEntity();
    AnnouncedRoot& root = announced_[adapter.entityId()];
-   bool const swept = root.swept && mode == SyncMode::synced;
-   root = {&adapter.requiredEntity(), mode == SyncMode::synced};
+   bool const whole = mode == SyncMode::synced;
+   bool const swept = root.swept && whole;
+   root = {entity, whole};
    // As a write, the end of a copy sweeps the root. After an end marker has done that, a second
    // sweep could only take what this end has created since; the echo path just sets the mode.
    deliver(adapter, ReservedAttr::syncMode, swept ? in_ : noEcho_);
+   if (whole) demuxer_->awaitedRootDel(*entity);
 }
 
 void Endpoint::receiveMarker(EntityAdapter& adapter) {

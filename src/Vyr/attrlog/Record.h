@@ -77,6 +77,11 @@ class VYR_API EntityIdUnavailableException : public AttrLogException {
    using AttrLogException::AttrLogException;
 };
 
+// An entity without an id that only the peer may announce. A reference to it is put off.
+class VYR_API AwaitedEntityException : public EntityIdUnavailableException {
+   using EntityIdUnavailableException::EntityIdUnavailableException;
+};
+
 // A change at an end that sends no writes.
 class VYR_API ReadOnlyException : public AttrLogException {
    using AttrLogException::AttrLogException;

@@ -8,10 +8,9 @@ namespace Vyr {
 
 using NboAttrLog::FlowOut;
 
-StreamAdapter::StreamAdapter(Vyr_BitSet flags, unsigned value, Ptr<Out> const& out,
+StreamAdapter::StreamAdapter(Vyr_BitSet flags, unsigned /*value*/, Ptr<Out> const& out,
                              PtrInterface* owner)
       : out_(out), msgChannel_(dynamic_cast<MsgChannel::Constrainer::VyrEntry*>(owner)) {
-   if (value != formatVersion) throwRangeException("unknown version of the record format");
    vyr_bitSet() = flags.with(Flag::streaming).without(Flag::backlog);
    if (out && out->reverseLog()) demuxer_ = out->reverseLog()->demuxer();
 }
@@ -123,11 +122,12 @@ void StreamAdapter::doFixChildFlags(Ptr<StreamAdapter> const& child) {
    if (demuxer_.get() && demuxer_.get()->answering()) child->doThis();
 }
 
-// It keeps its output pointer, by which a derived class still finds its children's adapters.
+// A derived class detaches its children's adapters first: it finds them by the output.
 void StreamAdapter::doRemountSelf(Ptr<Out> const& out) {
    if (!out) {
       hasNotificationActiveIs(false);
       streamDemuxerIs(nullptr);
+      out_ = nullptr;  // so that no handler writes under the id that it has given up
    } else if (out == out_) {
       doThis();
    } else {

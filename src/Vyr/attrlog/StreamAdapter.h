@@ -124,8 +124,7 @@ class VYR_API StreamAdapter : public PtrInterface::NotifieeConst {
                                               unsigned int size, Ptr<In> const& in) const;
 
  protected:
-   // `out` and `owner`, a message-channel entry, may be null. Throws RangeException unless `value`
-   // is formatVersion.
+   // `out` and `owner`, a message-channel entry, may be null.
    StreamAdapter(Vyr_BitSet flags, unsigned value, Ptr<Out> const& out, PtrInterface* owner);
 
    // For messages.

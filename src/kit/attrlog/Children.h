@@ -88,4 +88,25 @@ bool holds(typename A::Owner& owner, typename A::Type const& child) {
    }
 }
 
+// Deletes this very object, if the entity still holds it, as a write of the peer's. What an
+// observer lets escape is reported, and the record that called for the deletion goes on: it must
+// not be left half applied.
+template <InstantiatingAttribute A>
+void deleteAsApplied(Vyr::EntityAdapter& adapter, typename A::Type& child) {
+   Vyr::Ptr const owner(&ownerOf<A>(adapter));
+   if (!holds<A>(*owner, child)) return;
+   Vyr::ScopedSet const applying(adapter.vyr_bitSet(), Flag::applyingWrite);
+   try {
+      if constexpr (CollectionAttribute<A>) {
+         A::del(*owner, child.fwkKey());
+      } else {
+         A::del(*owner);
+      }
+   } catch (...) {
+      Vyr::NboAttrLog::Demuxer* const demuxer = adapter.streamDemuxer();
+      if (!demuxer) throw;
+      demuxer->report(std::current_exception());
+   }
+}
+
 }  // namespace kit

@@ -86,7 +86,8 @@ VYR_INLINE bool maySendNow(Vyr::EntityAdapter& adapter, Change<A> const& change)
 }
 
 // For a record that names another entity. A failed record is written again at once; if that does
-// not help, or the entity cannot have an id yet, the flush is made to come back to it.
+// not help, or the entity cannot have an id yet, the flush is made to come back to it. One that the
+// peer is to announce holds up no flush: the record waits until the peer has done so.
 template <class A, class Write>
 Outcome sendOrRetryLater(Vyr::EntityAdapter& adapter, Change<A> const& change, Write write) {
    constexpr int maxAttempts = 8;
@@ -97,6 +98,9 @@ Outcome sendOrRetryLater(Vyr::EntityAdapter& adapter, Change<A> const& change, W
          return Outcome::sent;
       } catch (Vyr::AttrLogRecordException const&) {
          continue;
+      } catch (Vyr::AwaitedEntityException const&) {
+         adapter.requiredDemuxer().putOff(adapter, A::id);
+         return Outcome::deferred;
       } catch (Vyr::EntityIdUnavailableException const&) {
          break;
       }
@@ -104,6 +108,18 @@ Outcome sendOrRetryLater(Vyr::EntityAdapter& adapter, Change<A> const& change, W
    auto& flowOut = defer(adapter, change);
    flowOut.vyrDataBitsIs(flowOut.vyrDataBits().with(Vyr::NboAttrLog::FlowOut::DataBit::retry));
    return Outcome::deferred;
+}
+
+// Whether the child is still as its constructor made it. Every change steps its version, except an
+// entry that is inserted into it without a notice.
+template <InstantiatingAttribute A>
+bool isAsMade(typename A::Type& child) {
+   constexpr std::uint32_t versionWhenMade = CollectionAttribute<A> ? 1 : 0;  // insertion is a step
+   bool const holdsEntries = All<typename A::Type>::any([&]<class B>() {
+      if constexpr (CollectionAttribute<B>) return B::field(child).size() != 0;
+      return false;
+   });
+   return child.version() == versionWhenMade && !holdsEntries;
 }
 
 template <ValueAttribute A>
@@ -125,6 +141,12 @@ Outcome send(Vyr::EntityAdapter& adapter, Change<A> const& change) {
       return Outcome::sent;
    }
 
+   // The peer makes a child that it does not have at its defaults, so the first announcement of one
+   // that has changed since it was made carries its state. Announcing again one that the peer has
+   // is a single record, and leaves the peer's as it is.
+   auto const known = adapterOfChild(adapter, *child);
+   bool const isFirst = !known || known->realEntityId().isNull();
+   bool const carriesState = isFirst && !isAsMade<A>(*child);
    Vyr::Ptr<Vyr::StreamAdapter> announced;
    Outcome const outcome = sendOrRetryLater(adapter, change, [&] {
       announced = announceChild<A>(adapter, flagsForChild(adapter), child,
@@ -133,10 +155,8 @@ Outcome send(Vyr::EntityAdapter& adapter, Change<A> const& change) {
    if (outcome != Outcome::sent) return outcome;
 
    adapter.doFixChildFlags(announced);
-   // Outside a copy a child is normally new, and the peer's is born with the same defaults.
-   constexpr std::uint32_t versionWhenNew = CollectionAttribute<A> ? 1 : 0;  // insertion is a step
-   if (adapter.syncMode() == Vyr::StreamAdapter::SyncMode::syncing ||
-       adapter.vyr_bitSet().has(Flag::flushing) || child->version() != versionWhenNew) {
+   if (carriesState || adapter.syncMode() == Vyr::StreamAdapter::SyncMode::syncing ||
+       adapter.vyr_bitSet().has(Flag::flushing)) {
       announced->doThis();
    }
    return outcome;

@@ -255,7 +255,7 @@ class Reader : ReaderBase {
       createAnchored<A>(*owner, arguments, id);
       if (stillApplying() &&
           demuxer->checkEphemeralEntityDeletion(A::get(*owner).get(), id, false)) {
-         A::del(*owner);
+         deleteAsApplied<A>(adapter_, *A::get(*owner));
          applyAgain();
          create<A>(*owner, arguments);
       }
@@ -284,7 +284,7 @@ class Reader : ReaderBase {
          entry = createAnchored<A>(*owner, arguments, id);
       } catch (Vyr::NameInUseException const&) {
          if (!stillApplying()) throw;  // an observer's, after the entry was created
-         A::del(*owner, key);
+         deleteAsApplied<A>(adapter_, *A::get(*owner, key));
          applyAgain();
          entry = create<A>(*owner, arguments);
       }

@@ -114,21 +114,22 @@ void StateAdapter<T>::runSyncTransactions() {
    });
 }
 
+// The children leave whatever becomes of the adapter itself.
 template <class T>
 void StateAdapter<T>::doRemountSelf(Vyr::Ptr<Out> const& out) {
    Vyr::Borrowed const self(this);  // the demultiplexer may let go of it
-   Vyr::EntityAdapter::doRemountSelf(out);
-   Vyr::Ptr<T> const entity = notifier();
-   if (!entity) return;
-   All<T>::forEach([&]<class A>() {
-      if constexpr (ChildAttribute<A>) {
-         detachChild(*this, A::get(*entity));
-      } else if constexpr (CollectionAttribute<A>) {
-         for (auto const& entry : A::field(*entity)) {
-            detachChild(*this, A::get(*entity, entry->fwkKey()));
+   if (Vyr::Ptr<T> const entity = notifier()) {
+      All<T>::forEach([&]<class A>() {
+         if constexpr (ChildAttribute<A>) {
+            detachChild(*this, A::get(*entity));
+         } else if constexpr (CollectionAttribute<A>) {
+            for (auto const& entry : A::field(*entity)) {
+               detachChild(*this, A::get(*entity, entry->fwkKey()));
+            }
          }
-      }
-   });
+      });
+   }
+   Vyr::EntityAdapter::doRemountSelf(out);
 }
 
 template <class T>

@@ -12,19 +12,6 @@ namespace kit {
 
 using TransactionType = Vyr::StreamAdapter::AttrTransactionType;
 
-// Deletes this very object, if the entity still holds it, as a write of the peer's.
-template <InstantiatingAttribute A>
-void deleteAsApplied(Vyr::EntityAdapter& adapter, typename A::Type& child) {
-   Vyr::Ptr const owner(&ownerOf<A>(adapter));
-   if (!holds<A>(*owner, child)) return;
-   Vyr::ScopedSet const applying(adapter.vyr_bitSet(), Flag::applyingWrite);
-   if constexpr (CollectionAttribute<A>) {
-      A::del(*owner, child.fwkKey());
-   } else {
-      A::del(*owner);
-   }
-}
-
 namespace detail {
 
 inline void keepFlowInStep(Vyr::EntityAdapter& adapter, Vyr::AttributeId id, TransactionType type) {
@@ -45,16 +32,18 @@ void markStale(Vyr::EntityAdapter& adapter) {
    });
 }
 
-// It judges only the entries that were there when it began: what an observer creates in answer to
-// a deletion is this end's own write.
+// It takes only the entries that were there when it began: what an observer creates in answer to a
+// deletion is this end's own write. It judges each when it reaches it, since an observer may have
+// announced it meanwhile.
 template <CollectionAttribute A>
 void sweep(Vyr::EntityAdapter& adapter) {
-   std::vector<Vyr::Ptr<typename A::Type>> unnamed;
-   forEachOwned<A>(ownerOf<A>(adapter), [&](auto const& entry) {
+   std::vector<Vyr::Ptr<typename A::Type>> present;
+   forEachOwned<A>(ownerOf<A>(adapter), [&](auto const& entry) { present.push_back(entry); });
+   for (auto& each : present) {
+      Vyr::Ptr const entry = std::exchange(each, nullptr);
       auto const named = adapterOfChild(adapter, *entry);
-      if (!named || named->vyr_bitSet().has(Flag::stale)) unnamed.push_back(entry);
-   });
-   for (auto& entry : unnamed) deleteAsApplied<A>(adapter, *std::exchange(entry, nullptr));
+      if (!named || named->vyr_bitSet().has(Flag::stale)) deleteAsApplied<A>(adapter, *entry);
+   }
 }
 
 }  // namespace detail

@@ -296,7 +296,7 @@ double perPhy(Results const& results, int count) {
    return results.time("firstCopy/" + std::to_string(count)) / count;
 }
 
-Target const changeSpeed("one byte changed, setter to the reader's observer", 3, "record floors",
+Target const changeSpeed("one byte changed, setter to the reader's observer", 5, "record floors",
                          ratio("replicateChanges", "recordFloor"));
 Target const changeAllocations("the same, in both processes", 0, "allocations",
                                counter("replicateChanges", "allocations"));

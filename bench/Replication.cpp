@@ -2,6 +2,8 @@
 // records, copied into a 64 KiB buffer, sent, and applied through the call floor's setter.
 //
 // Each time runs from the writer's first change until it hears that the reader has had the last.
+// Both change their subjects in one shuffled order: a daemon changes its PHYs as the hardware does,
+// not in the order in which it created them.
 #include <Ostrel/Ostrel.h>
 #include <Vyr/Link.h>
 #include <malloc.h>
@@ -12,6 +14,8 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <numeric>
+#include <random>
 
 #include "CallFloor.h"
 #include "HeapMeter.h"
@@ -94,6 +98,17 @@ double timed(benchmark::State& state, auto work) {
    return result;
 }
 
+// Every subject once, the same for each run.
+std::vector<std::size_t> const& changeOrder() {
+   static std::vector<std::size_t> const order = [] {
+      std::vector<std::size_t> shuffled(subjects);
+      std::iota(shuffled.begin(), shuffled.end(), 0);
+      std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(1));
+      return shuffled;
+   }();
+   return order;
+}
+
 Vyr::Ptr<PhyBcmDir> filledDirectory(std::size_t count) {
    auto dir = phyBcmDirFactory("linecard1");
    for (std::size_t index = 0; index < count; ++index) {
@@ -146,7 +161,7 @@ void recordFloor(benchmark::State& state) {
             std::size_t used = 0;
             for (std::size_t round = 0; round < roundsPerBatch; ++round) {
                ++value;
-               for (std::size_t subject = 0; subject < subjects; ++subject) {
+               for (std::size_t const subject : changeOrder()) {
                   if (used + sizeof(Record) > bufferBytes)
                      socket.send({buffer, std::exchange(used, 0)});
                   Record const record{subject, 642, value};
@@ -186,7 +201,9 @@ void replicateChanges(benchmark::State& state) {
    };
    betweenProcesses(reader, [&](Socket const& socket) {
       auto const dir = filledDirectory(subjects);
-      std::vector<Vyr::Ptr<PhyBcm>> const phys(dir->phy().begin(), dir->phy().end());
+      std::vector<Vyr::Ptr<PhyBcm>> const inIdOrder(dir->phy().begin(), dir->phy().end());
+      std::vector<Vyr::Ptr<PhyBcm>> phys;
+      for (std::size_t const index : changeOrder()) phys.push_back(inIdOrder[index]);
       auto const link = Vyr::Link::create(Role::writer);
       link->publish(dir);
       socket.sendAll(*link);
@@ -210,48 +227,76 @@ void replicateChanges(benchmark::State& state) {
    });
 }
 
+// Makes one copy after another, and frees each.
+void copyReader(Socket const& socket) {
+   for (;;) {
+      auto link = Vyr::Link::create(Role::reader);
+      if (!socket.receiveUntil(*link, [&] { return link->synced(); })) return;
+      socket.acknowledge(Vyr::dynamicCast<PhyBcmDir>(link->root("linecard1"))->phy().size());
+      link = nullptr;
+      socket.acknowledge();
+   }
+}
+
+struct Copy {
+   double seconds;      // from the publication until the reader has every PHY
+   double bytesPerPhy;  // that the link adds at the writer
+};
+
+// Publishes `dir` on a new link to the copy reader, and waits until the reader has freed its copy.
+Copy copyTo(Socket const& socket, Vyr::Ptr<PhyBcmDir> const& dir) {
+   auto const count = static_cast<double>(dir->phy().size());
+   HeapMeter const heap;
+   auto const link = Vyr::Link::create(Role::writer);
+   auto const start = std::chrono::steady_clock::now();
+   link->publish(dir);
+   socket.sendAll(*link);
+   if (socket.acknowledgement() != count) std::abort();
+   Copy const copy{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                   heap.bytes() / count};
+   socket.acknowledgement();
+   return copy;
+}
+
 // One copy is made and freed beforehand, and neither process gives that memory back. So the figure
 // is the library's, like the floor's, without what the kernel charges for a page's first use.
 void firstCopy(benchmark::State& state) {
    mallopt(M_TRIM_THRESHOLD, INT_MAX);
-   auto const reader = [](Socket const& socket) {
-      for (;;) {
-         auto link = Vyr::Link::create(Role::reader);
-         if (!socket.receiveUntil(*link, [&] { return link->synced(); })) return;
-         socket.acknowledge(Vyr::dynamicCast<PhyBcmDir>(link->root("linecard1"))->phy().size());
-         link = nullptr;
-         socket.acknowledge();
-      }
-   };
-   betweenProcesses(reader, [&](Socket const& socket) {
-      auto const count = static_cast<double>(state.range(0));
+   betweenProcesses(copyReader, [&](Socket const& socket) {
       auto const dir = filledDirectory(state.range(0));
-      auto const copy = [&](auto measure) {
-         HeapMeter const heap;
-         auto const link = Vyr::Link::create(Role::writer);
-         double const arrived = measure([&] {
-            link->publish(dir);
-            socket.sendAll(*link);
-            return socket.acknowledgement();
-         });
-         if (arrived != count) std::abort();
-         state.counters["bytesPerPhy"] = heap.bytes() / count;
-         socket.acknowledgement();  // the reader has freed its copy
-      };
-      copy([](auto work) { return work(); });
-      for (auto _ : state) copy([&](auto work) { return timed(state, work); });
+      copyTo(socket, dir);
+      for (auto _ : state) {
+         Copy const copy = copyTo(socket, dir);
+         state.SetIterationTime(copy.seconds);
+         state.counters["bytesPerPhy"] = copy.bytesPerPhy;
+      }
    });
+}
+
+// The first copy that a starting daemon makes: each time in two new processes, which pay for every
+// page that they touch for the first time.
+Fresh const coldCopy("coldCopy", [](std::int64_t count) {
+   double seconds = 0;
+   betweenProcesses(copyReader, [&](Socket const& socket) {
+      seconds = copyTo(socket, filledDirectory(count)).seconds;
+   });
+   return seconds;
+});
+
+void firstCopyCold(benchmark::State& state) {
+   for (auto _ : state) state.SetIterationTime(coldCopy.run(state.range(0)));
 }
 
 BENCHMARK(recordFloor)->UseManualTime();
 BENCHMARK(replicateChanges)->UseManualTime();
 BENCHMARK(firstCopy)->Arg(1'000)->Arg(10'000)->Arg(100'000)->UseManualTime();
+BENCHMARK(firstCopyCold)->Arg(10'000)->Iterations(1)->UseManualTime();
 
 double perPhy(Results const& results, int count) {
    return results.time("firstCopy/" + std::to_string(count)) / count;
 }
 
-Target const changeSpeed("one byte changed, setter to the reader's observer", 3, "record floors",
+Target const changeSpeed("one byte changed, setter to the reader's observer", 5, "record floors",
                          ratio("replicateChanges", "recordFloor"));
 Target const changeAllocations("the same, in both processes", 0, "allocations",
                                counter("replicateChanges", "allocations"));
@@ -260,6 +305,11 @@ Target const copySpeed("first copy of 10,000 PHYs, per PHY", 350, "record floors
                           return perPhy(results, 10'000) /
                                  (results.time("recordFloor") / changesPerBatch);
                        });
+Target const coldCopySpeed("the same, in two new processes", "record floors",
+                           [](Results const& results) {
+                              return results.time("firstCopyCold/10000") / 10'000 /
+                                     (results.time("recordFloor") / changesPerBatch);
+                           });
 Target const copyScaling("first copy per PHY, 100,000 against 1,000", 2, "times",
                          [](Results const& results) {
                             return perPhy(results, 100'000) / perPhy(results, 1'000);

@@ -1,9 +1,13 @@
 // The benchmark program: runs what is asked for, then prints each figure beside its target.
 #include "Targets.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 namespace bench {
@@ -13,6 +17,13 @@ std::vector<Target const*>& targets() {
    static std::vector<Target const*> all;
    return all;
 }
+
+std::map<std::string, Fresh const*>& freshWork() {
+   static std::map<std::string, Fresh const*> all;
+   return all;
+}
+
+constexpr char const* freshOption = "--fresh";
 
 // Gathers the results, and shows one line a benchmark: its fastest repetition.
 class Reporter : public benchmark::ConsoleReporter {
@@ -41,6 +52,11 @@ void printTargets(Results const& results) {
    for (Target const* target : targets()) {
       double const figure = target->figure(results);
       if (std::isnan(figure)) continue;
+      if (std::isnan(target->limit)) {
+         std::printf("%-56s %10.2f %10s  %s\n", target->work.c_str(), figure, "",
+                     target->unit.c_str());
+         continue;
+      }
       std::printf("%-56s %10.2f %10g  %-16s %s\n", target->work.c_str(), figure, target->limit,
                   target->unit.c_str(), figure <= target->limit ? "met" : "MISSED");
    }
@@ -79,6 +95,43 @@ Target::Target(std::string work, double limit, std::string unit, Figure figure)
    targets().push_back(this);
 }
 
+Target::Target(std::string work, std::string unit, Figure figure)
+      : Target(std::move(work), NAN, std::move(unit), std::move(figure)) {}
+
+Fresh::Fresh(std::string name, Work work) : name_(std::move(name)), work_(std::move(work)) {
+   freshWork().emplace(name_, this);
+}
+
+// The new process answers through a pipe, with the bytes of one double.
+double Fresh::run(std::int64_t argument) const {
+   int ends[2];
+   if (pipe(ends) != 0) std::abort();
+   std::string const text = std::to_string(argument);
+   pid_t const child = fork();
+   if (child == 0) {
+      dup2(ends[1], STDOUT_FILENO);
+      close(ends[0]);
+      close(ends[1]);
+      execl("/proc/self/exe", "bench", freshOption, name_.c_str(), text.c_str(), nullptr);
+      _exit(127);
+   }
+   close(ends[1]);
+   double figure = NAN;
+   bool const answered = read(ends[0], &figure, sizeof figure) == sizeof figure;
+   close(ends[0]);
+   int status = 0;
+   waitpid(child, &status, 0);
+   if (!answered || status != 0) std::abort();
+   return figure;
+}
+
+int Fresh::runHere(char const* name, char const* argument) {
+   auto const found = freshWork().find(name);
+   if (found == freshWork().end()) return 2;
+   double const figure = found->second->work_(std::stoll(argument));
+   return write(STDOUT_FILENO, &figure, sizeof figure) == sizeof figure ? 0 : 1;
+}
+
 Target::Figure ratio(std::string benchmark, std::string floor) {
    return [=](Results const& results) { return results.time(benchmark) / results.time(floor); };
 }
@@ -90,6 +143,9 @@ Target::Figure counter(std::string benchmark, std::string counter) {
 }  // namespace bench
 
 int main(int argc, char** argv) {
+   if (argc == 4 && std::string_view(argv[1]) == bench::freshOption) {
+      return bench::Fresh::runHere(argv[2], argv[3]);
+   }
    // Many short repetitions in random order, unless the command line says otherwise.
    std::string defaults[] = {"--benchmark_repetitions=15", "--benchmark_min_time=0.05",
                              "--benchmark_enable_random_interleaving=true"};

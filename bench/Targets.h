@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -39,9 +40,11 @@ struct Target {
    using Figure = std::function<double(Results const&)>;
 
    Target(std::string work, double limit, std::string unit, Figure figure);
+   // A figure that is shown, and held to nothing.
+   Target(std::string work, std::string unit, Figure figure);
 
    std::string work;
-   double limit;
+   double limit;  // NaN if none
    std::string unit;
    Figure figure;
 };
@@ -50,5 +53,25 @@ struct Target {
 Target::Figure ratio(std::string benchmark, std::string floor);
 // The figure "this counter of `benchmark`".
 Target::Figure counter(std::string benchmark, std::string counter);
+
+// Work that must find its process new, as a starting daemon's does. Declare one at namespace scope;
+// each run starts this program afresh to do it, and returns what it returns.
+//
+//    bench::Fresh const start("start", [](std::int64_t count) { return seconds(count); });
+//    state.SetIterationTime(start.run(1000));
+class Fresh {
+ public:
+   using Work = std::function<double(std::int64_t)>;
+
+   Fresh(std::string name, Work work);
+
+   double run(std::int64_t argument) const;
+   // What main() does when this program is started for one: returns the exit status.
+   static int runHere(char const* name, char const* argument);
+
+ private:
+   std::string name_;
+   Work work_;
+};
 
 }  // namespace bench

@@ -74,14 +74,17 @@ struct VYR_API List {
    }
 
    // Stops at the first trait for which the visitor returns true, and says whether there was one.
+   // Always inline, as is visit(): otherwise g++ -O2 leaves a call, to a chain of tests of the id,
+   // in the reading of every record.
    template <class Visitor>
-   static bool any([[maybe_unused]] Visitor visitor) {
+   VYR_INLINE static bool any([[maybe_unused]] Visitor visitor) {
       return (visitor.template operator()<Traits>() || ...);
    }
 
    // Visits the trait with this id, and says whether there is one. It compiles to a switch.
    template <class Visitor>
-   static bool visit([[maybe_unused]] Vyr::AttributeId id, [[maybe_unused]] Visitor visitor) {
+   VYR_INLINE static bool visit([[maybe_unused]] Vyr::AttributeId id,
+                                [[maybe_unused]] Visitor visitor) {
       return ((id == Traits::id && (visitor.template operator()<Traits>(), true)) || ...);
    }
 

@@ -4,35 +4,36 @@
 namespace Vyr::NboAttrLog {
 
 ReactorTable::Page* ReactorTable::findPage(EntityId id) const {
-   lastKey_ = pageKey(id);
-   auto const found = pages_.find(lastKey_);
-   return lastPage_ = found == pages_.end() ? nullptr : &found->second;
+   auto const found = pages_.find(pageKey(id));
+   Page* const page = found == pages_.end() ? nullptr : &found->second;
+   shortcutFor(id) = {pageKey(id), page};
+   return page;
 }
 
 void ReactorTable::insert(EntityId id, StreamAdapter& adapter) {
-   if (pageKey(id) != lastKey_ || !lastPage_) {
-      lastPage_ = &pages_[pageKey(id)];
-      lastKey_ = pageKey(id);
-   }
-   lastPage_->slots[slot(id)] = &adapter;
-   ++lastPage_->used;
+   Shortcut& shortcut = shortcutFor(id);
+   if (shortcut.key != pageKey(id) || !shortcut.page)
+      shortcut = {pageKey(id), &pages_[pageKey(id)]};
+   shortcut.page->slots[slot(id)] = &adapter;
+   ++shortcut.page->used;
    ++size_;
 }
 
 Ptr<StreamAdapter> ReactorTable::erase(EntityId id) noexcept {
    if (!find(id)) return nullptr;
-   Ptr<StreamAdapter> adapter = std::move(lastPage_->slots[slot(id)]);
+   Shortcut& shortcut = shortcutFor(id);  // the search has left it at this id's page
+   Ptr<StreamAdapter> adapter = std::move(shortcut.page->slots[slot(id)]);
    --size_;
-   if (--lastPage_->used == 0) {
-      pages_.erase(lastKey_);
-      lastPage_ = nullptr;
+   if (--shortcut.page->used == 0) {
+      pages_.erase(shortcut.key);
+      shortcut.page = nullptr;
    }
    return adapter;
 }
 
 void ReactorTable::clear() noexcept {
    auto const released = std::exchange(pages_, {});
-   lastPage_ = nullptr;
+   shortcuts_ = {};
    size_ = 0;
 }
 

@@ -1,10 +1,12 @@
 // The adapters of one connection, by entity id.
 //
-// Every record needs a lookup, and ids are issued in sequence and mostly used in sequence. So
-// neighbouring ids share a page, and the page used last is found without a search.
+// Every record needs a lookup, and ids are issued in sequence. So neighbouring ids share a page,
+// and the pages used lately are found without a search: each has one place among the shortcuts, by
+// its number, so that as many neighbouring pages as there are shortcuts never displace each other.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <map>
 
@@ -18,7 +20,8 @@ class VYR_API ReactorTable {
 
    // Null for an unknown id. The table keeps the reference.
    StreamAdapter* find(EntityId id) const {
-      Page* const page = pageKey(id) == lastKey_ ? lastPage_ : findPage(id);
+      Shortcut const& shortcut = shortcutFor(id);
+      Page* const page = shortcut.key == pageKey(id) ? shortcut.page : findPage(id);
       return page ? page->slots[slot(id)].get() : nullptr;
    }
    // The id must be free.
@@ -42,18 +45,28 @@ class VYR_API ReactorTable {
    static constexpr std::uint64_t slotsPerPage = 64;
    // The lowest bit is no part of the slot, so that the odd ids fill their pages.
    static constexpr std::uint64_t slotBits = (slotsPerPage - 1) << 1;
+   static constexpr int pageShift = std::countr_one(slotBits | 1);
+   static constexpr std::size_t shortcuts = 64;
 
    struct Page {
       std::size_t used = 0;
       std::array<Ptr<StreamAdapter>, slotsPerPage> slots;
    };
+   struct Shortcut {
+      std::uint64_t key = 0;
+      Page* page = nullptr;  // null if there is no page of that key
+   };
 
    static std::uint64_t pageKey(EntityId id) { return id.value() & ~slotBits; }
    static std::size_t slot(EntityId id) { return (id.value() & slotBits) >> 1; }
+   Shortcut& shortcutFor(EntityId id) const {
+      return shortcuts_[(id.value() >> pageShift) % shortcuts];
+   }
    Page* findPage(EntityId id) const;
 
-   mutable std::uint64_t lastKey_ = 0;
-   mutable Page* lastPage_ = nullptr;  // null if there is no page of that key
+   // Each holds 0 or a key whose place it is. So at first they say that there is no page of key 0,
+   // which is true, and match no other key.
+   mutable std::array<Shortcut, shortcuts> shortcuts_{};
    // A tree, because the peer chooses ids and could choose them to share a hash bucket.
    mutable std::map<std::uint64_t, Page> pages_;
    std::size_t size_ = 0;

@@ -85,7 +85,8 @@ class SnapshotIterator {
    }
    SnapshotIterator(SnapshotIterator const&) = delete;
    SnapshotIterator& operator=(SnapshotIterator const&) = delete;
-   // Always inline: a call here is a good part of what a change with one notifiee costs.
+   // Always inline: every walk of three or more notifiees ends here, and a call makes a change with
+   // eight observers measurably slower.
    VYR_INLINE ~SnapshotIterator() {
       while (current_ != end_) release();
       delete[] overflow_;

@@ -47,16 +47,6 @@ bool mayRefer(Vyr::Entity& owner, Vyr::Entity& target) {
 
 }  // namespace
 
-Scope const& Scope::get() {
-   static Scope const scope = [] {
-      char const* const named = std::getenv("OSTREL_SIMULATE");
-      std::string_view const all = named ? named : "";
-      return Scope{.rethrowing = all.find("rethrowing") != all.npos,
-                   .statusIntoReplica = all.find("status-into-replica") != all.npos};
-   }();
-   return scope;
-}
-
 Entities treeOf(Vyr::Ptr<Vyr::Entity> const& root) {
    Entities found;
    collect(root, false, found);
@@ -93,7 +83,7 @@ void Node::watch(bool writes) {
             static_cast<Vyr::Entity*>(const_cast<Vyr::PtrInterface*>(actor->entity())));
    for (auto const& each : reachable()) {
       if (std::find(watched.begin(), watched.end(), each) != watched.end()) continue;
-      bool const rethrows = random_.oneIn(3) && Scope::get().rethrowing;
+      bool const rethrows = random_.oneIn(3);
       support::withAttributes(*each, [&]<class T>(T& typed, auto) {
          actors_.emplace_back(new Actor(
                Vyr::Ptr<T>(&typed), [this] { react(); }, rethrows));
@@ -141,9 +131,7 @@ Vyr::Ptr<Target> Node::randomTarget(Vyr::Entity& owner) {
          auto const typed = Vyr::dynamicCast<Target>(each);
          bool const simple = each->name().view().starts_with("target");
          bool const inStatus = status && isUnder(status, *each);
-         bool const allowed =
-               !inStatus && (!fromStatus || Scope::get().statusIntoReplica || simple);
-         if (typed && allowed && (tangled_ || simple) && mayRefer(owner, *each))
+         if (typed && !inStatus && (tangled_ || simple) && mayRefer(owner, *each))
             candidates.push_back(typed);
       }
       if (fromStatus && random_.oneIn(2)) {

@@ -32,19 +32,6 @@ Entities treeOf(Vyr::Ptr<Vyr::Entity> const& root);
 // A new directory of one of the three types.
 Vyr::Ptr<Vyr::Entity> newDirectory(unsigned type, Vyr::Name const& name);
 
-// Two cases that the library does not survive yet, which the simulation leaves out unless
-// OSTREL_SIMULATE names them (as "rethrowing,status-into-replica"):
-// - rethrowing: an observer whose onNotificationException rethrows, in the middle of a sweep or of
-//   a replacement, leaves the replica wrong for good.
-// - status-into-replica: a chain of references from the reader's status into its replica of the
-//   writer's root is announced again by a reconnection, before that root has arrived, with old
-//   state.
-struct Scope {
-   bool rethrowing = false;
-   bool statusIntoReplica = false;
-   static Scope const& get();
-};
-
 // How the observers of the nodes behave in a round.
 struct Temper {
    unsigned budget = 0;  // of actions in the round, for each node, so that they fall silent

@@ -148,6 +148,16 @@ TEST_F(PhyReader, AppliesAStringWithItsLastPiece) {
    EXPECT_FALSE(wire.demuxer->flowIn(EntityId(3)));
 }
 
+TEST_F(PhyReader, AppliesTheEmptyStringThoughAnotherIsPending) {
+   phy->descriptionIs("before");
+   wire.apply({3, 258, "00000002 00000000 61"});
+   wire.apply({3, 258});
+   EXPECT_EQ(phy->description(), "");
+   EXPECT_FALSE(wire.demuxer->flowIn(EntityId(3)));
+   EXPECT_THROW(wire.apply({3, 258, "00000002 00000001 62"}), Vyr::AttrLogRecordException);
+   EXPECT_EQ(phy->description(), "");
+}
+
 TEST_F(PhyReader, RefusesAPieceThatDoesNotContinueThePendingStringAndDropsThat) {
    Record const first(3, 258, "00000002 00000000 61"), last(3, 258, "00000002 00000001 62");
    for (Record const& stray : Records{{3, 259, last.body},

@@ -68,10 +68,8 @@ class ReaderBase {
       try {
          Iterator& pieces =
                flow ? Vyr::NboAttrLog::vyrFlowInIterator<Iterator>(flow, id, false) : first;
-         if (size_ != 0) {
-            Vyr::ConnectionInSizeAnchor const anchor(source_, size_);
-            Vyr::Ptr<Vyr::Connection::In>(source_) >> pieces;
-         }
+         Vyr::ConnectionInSizeAnchor const anchor(source_, size_);
+         Vyr::Ptr<Vyr::Connection::In>(source_) >> pieces;
          if (!pieces.isComplete()) {
             if (!flow) Vyr::NboAttrLog::vyrFlowInIteratorIs(demuxer.flowInIs(entityId), id, first);
             return false;

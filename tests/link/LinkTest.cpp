@@ -250,6 +250,23 @@ TEST_F(Linked, AStalledReadOnlyPeerCannotPileUpAnswers) {
    expectConverged();
 }
 
+TEST_F(Linked, TheEndOfACopySweepsUnlessAnEndMarkerOfItsCollectionHas) {
+   for (int const collection : {258, 259, 647}) {
+      replica = phyBcmDirFactory("d");
+      replica->phyIs("a", 1);
+      replica->phyIs("stale", 1);
+      reader = Link::create(Link::Role::reader);
+      reader->expect(replica);
+      Bytes const copy = orphan("Inventory::PhyBcm::PhyBcmDir", text("d"), 3) +
+                         record(3, 135, u32(2)) + record(3, 258, text("a") + u8(1) + id(5)) +
+                         marker(3, collection, 2) + record(3, 135, u32(1));
+      reader->receive(asSpan(copy));
+      EXPECT_TRUE(reader->synced());
+      EXPECT_TRUE(replica->phy("a")) << collection;
+      EXPECT_FALSE(replica->phy("stale")) << collection;
+   }
+}
+
 TEST_F(Linked, AnExpectedRootMadeWithOtherArgumentsIsNotUsed) {
    connect();
    Ptr const published(new PhyBcm("p", 3));

@@ -342,8 +342,11 @@ void Endpoint::receiveMarker(EntityAdapter& adapter) {
    auto const type = static_cast<TransactionType>(in_->nextU8());
    unsigned const number = in_->nextU32();
    if (type > TransactionType::end) throw AttrLogRecordException("unknown kind of marker");
-   if (auto const root = announced_.find(adapter.entityId()); root != announced_.end()) {
-      root->second.swept = type == TransactionType::end;
+   // Only the root's own collection is swept by its marker; any other leaves the sweep to the mode.
+   auto const root = announced_.find(adapter.entityId());
+   if (root != announced_.end() && root->second.entity) {
+      Ptr<VyrAttr const> const attr = root->second.entity->fwkType()->attribute(id);
+      if (attr && attr->isCollection()) root->second.swept = type == TransactionType::end;
    }
    adapter.handleAttrTransaction(id, type, number);
 }

@@ -168,6 +168,35 @@ TEST_F(Linked, AStalledPeerCostsNoMoreHoweverMuchItMisses) {
    expectConverged();
 }
 
+TEST_F(Linked, BusyKeysStarveNoOthers) {
+   std::vector<std::string> busy, added;
+   for (int i = 0; i < 256; ++i) dir->phyIs(busy.emplace_back("busy" + std::to_string(i)), 1);
+   writer = Link::create(Link::Role::writer, {.bufferBytes = 4096});
+   reader = Link::create(Link::Role::reader,
+                         {.onError = [&](auto const& e) { errors.push_back(e.what()); }});
+   reader->expect(replica);
+   writer->publish(dir);
+
+   constexpr int enough = 500;  // about ten times what it takes
+   auto const turnsUntil = [&](auto const& done) {
+      int turn = 0;
+      for (; turn < enough && !done(); ++turn) {
+         transfer(*writer, *reader);
+         for (auto const& name : busy) dir->phyDel(name), dir->phyIs(name, 1);
+      }
+      return turn;
+   };
+   EXPECT_LT(turnsUntil([&] { return reader->synced(); }), enough) << "the first copy";
+   for (int i = 0; i < 100; ++i) dir->phyIs(added.emplace_back("new" + std::to_string(i)), 1);
+   EXPECT_LT(turnsUntil([&] {
+                return std::ranges::all_of(
+                      added, [&](auto const& name) { return replica->phy(name) != nullptr; });
+             }),
+             enough)
+         << "the new PHYs";
+   expectConverged();
+}
+
 TEST_F(Linked, OutgoingBytesStayPutWhileMoreAreWritten) {
    connect();
    phy->laneIs(1);

@@ -115,6 +115,10 @@ void StreamAdapter::scheduleFlowOut(AttributeId id) {
    if (demuxer) demuxer->flushQueue().owe(*this, id);
 }
 
+void StreamAdapter::scheduleFlowOutAgain() {
+   if (Demuxer* const demuxer = demuxer_.get()) demuxer->flushQueue().oweBehind(*this);
+}
+
 // A child that is announced in answer to the peer needs its state sent: the peer has lost it.
 void StreamAdapter::doFixChildFlags(Ptr<StreamAdapter> const& child) {
    child->vyr_bitSet().set(Flag::flowOutOnDemand, vyr_bitSet().has(Flag::flowOutOnDemand));

@@ -108,6 +108,9 @@ class VYR_API StreamAdapter : public PtrInterface::NotifieeConst {
    // Makes sure that there is a flow-out in which to mark the attribute, and that a flush will
    // come.
    void scheduleFlowOut(AttributeId id);
+   // Has the flush run once more from the start when it has finished, for what the present one has
+   // left behind it.
+   void scheduleFlowOutAgain();
 
    // On the binding side: takes the id that the peer announced, and enters the demultiplexer. With
    // `holdEntity`, an entity of the peer's stays alive until the peer says that it is gone.

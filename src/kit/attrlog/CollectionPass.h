@@ -82,11 +82,21 @@ class CollectionPass {
       return true;
    }
 
+   // A turn resumes where the last one stopped: a key that is busy comes back at once, and would
+   // otherwise keep those behind it waiting for good. The walk has finished at the last key, as a
+   // flush has at the last attribute, and what was marked behind it is owed by another.
    bool sendDirtyKeys() {
-      for (auto const& dirty : A::dirtyKeys(*flowOut_)) {
-         Key const& key = dirty->fwkKey();
-         if (!adapter_.continueFlowOut() || !sendKey(key, A::get(owner_, key))) return false;
+      auto& dirtyKeys = A::dirtyKeys(*flowOut_);
+      auto const& stoppedAt = dirtyKeys.walkStoppedAt();
+      for (auto each = stoppedAt ? dirtyKeys.startAt(*stoppedAt) : dirtyKeys.begin(); each; ++each) {
+         Key const& key = each->fwkKey();
+         if (!adapter_.continueFlowOut() || !sendKey(key, A::get(owner_, key))) {
+            dirtyKeys.walkStoppedAtIs(key);
+            return false;
+         }
       }
+      dirtyKeys.walkStoppedAtIs(std::nullopt);
+      if (!dirtyKeys.empty()) adapter_.scheduleFlowOutAgain();
       return true;
    }
 

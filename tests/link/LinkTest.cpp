@@ -260,6 +260,28 @@ TEST_F(Linked, AReadOnlyPeerChangesNothingByAnyRecord) {
    expectConverged();
 }
 
+TEST_F(Linked, ARecordTooLongForAReadOnlyPeerIsDroppedAsItComes) {
+   connect({.peerName = "agent", .peerReadOnly = true});
+   auto const named = [](std::size_t bytes) {
+      return record(5, 652, text(std::string(bytes, 'x')) + id(readersId));
+   };
+   Bytes const next = record(5, 642, u8(7));
+   auto const inPieces = [&](Bytes const& bytes) {
+      for (std::size_t at = 0; at < bytes.size(); at += 1000) {
+         writer->receive(asSpan(bytes.substr(at, 1000)));
+      }
+   };
+   inPieces(named(100'000) + next);
+   inPieces(named(60'000));  // which the ring grows to hold
+   writer->receive(asSpan(named(70'000) + next));
+   EXPECT_THAT(errors, ElementsAre(HasSubstr("longer than the peer may send"), HasSubstr("agent"),
+                                   HasSubstr("agent"), HasSubstr("longer than the peer may send"),
+                                   HasSubstr("agent")));
+   EXPECT_EQ(phy->lane(), 0);
+   errors.clear();
+   expectConverged();
+}
+
 TEST_F(Linked, AStalledReadOnlyPeerCannotPileUpAnswers) {
    for (int i = 0; i < 20; ++i) dir->phyIs("kept" + std::to_string(i), 1);
    connect({.peerReadOnly = true, .bufferBytes = 1});

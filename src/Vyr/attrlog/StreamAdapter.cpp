@@ -150,9 +150,14 @@ void StreamAdapter::notificationDisabledDueToMsgChannelIs(bool disabled) {
 
 // Refusals.
 
+// A message for each refused record must cost no more than the record, whatever the name.
 String8 StreamAdapter::entityName() const {
+   constexpr std::size_t quoted = 200;
    Entity const* const entity = vyrNotifierEntity();
-   return entity ? entity->fullName() : "an adapter without entity";
+   if (!entity) return "an adapter without entity";
+   String8 name = entity->fullName();
+   if (name.size() <= quoted) return name;
+   return String8(name.view().substr(0, quoted)) + "...";
 }
 
 void StreamAdapter::setFilter(Ptr<PtrInterface> const& filter) {

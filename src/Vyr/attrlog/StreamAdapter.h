@@ -131,7 +131,7 @@ class VYR_API StreamAdapter : public PtrInterface::NotifieeConst {
    // is formatVersion.
    StreamAdapter(Vyr_BitSet flags, unsigned value, Ptr<Out> const& out, PtrInterface* owner);
 
-   // For messages.
+   // For messages: the entity's full name, or the start of a very long one.
    String8 entityName() const;
 
    WeakPtr<Demuxer> demuxer_;

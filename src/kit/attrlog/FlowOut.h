@@ -57,8 +57,16 @@ class VYR_API DirtyKeySet : public Vyr::HashMap<DirtyKey<Key>, Key, bool> {
    std::optional<Key> const& walkStoppedAt() const { return walkStoppedAt_; }
    void walkStoppedAtIs(std::optional<Key> key) { walkStoppedAt_ = std::move(key); }
 
+   // What the marks that answer the peer have cost since the set was last empty.
+   struct Answers {
+      std::size_t marks = 0;
+      std::size_t bytes = 0;
+   };
+   Answers& answers() { return answers_; }
+
  private:
    std::optional<Key> walkStoppedAt_;
+   Answers answers_;
 };
 
 // One level's dirty word. An attribute's bit says that it is dirty; a collection's, that it has

@@ -184,8 +184,11 @@ class Reader : ReaderBase {
 
    template <InstantiatingAttribute A>
    void echo(auto const&... key) const {
-      A::on(adapter(), key...);
-      if constexpr (CollectionAttribute<A>) CollectionPass<A>::limitDirtyKeys(adapter_);
+      if constexpr (CollectionAttribute<A>) {
+         CollectionPass<A>::answer(adapter(), key...);
+      } else {
+         A::on(adapter());
+      }
    }
 
    template <class A, class Value>

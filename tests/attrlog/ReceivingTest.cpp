@@ -73,10 +73,10 @@ TEST(Refusal, QuotesOnlyTheStartOfAVeryLongName) {
    Wire wire;
    std::string const name(1 << 20, 'x');
    auto const adapter = wire.attach(Ptr(new PhyBcm10GBaseT(name, 1)), Flag::peerReadOnly);
-   EXPECT_THAT([&] { wire.apply({3, 642, "05"}); },
-               ThrowsMessage<Vyr::InternalException>(testing::AllOf(
-                     testing::StartsWith("write-update from readonly proxy: xxx"),
-                     testing::EndsWith("... peerName: far end"), testing::SizeIs(testing::Lt(300)))));
+   auto const quoted = testing::AllOf(testing::StartsWith("write-update from readonly proxy: xxx"),
+                                      testing::EndsWith("... peerName: far end"),
+                                      testing::SizeIs(testing::Lt(300)));
+   EXPECT_THAT([&] { wire.apply({3, 642, "05"}); }, ThrowsMessage<Vyr::InternalException>(quoted));
 }
 
 TEST_F(PhyReader, SendsWhatAnObserverDoesInAnswerAndTellsOtherOutputs) {

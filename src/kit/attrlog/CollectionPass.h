@@ -102,7 +102,8 @@ class CollectionPass {
    bool sendDirtyKeys() {
       auto& dirtyKeys = A::dirtyKeys(*flowOut_);
       auto const& stoppedAt = dirtyKeys.walkStoppedAt();
-      for (auto each = stoppedAt ? dirtyKeys.startAt(*stoppedAt) : dirtyKeys.begin(); each; ++each) {
+      auto each = stoppedAt ? dirtyKeys.startAt(*stoppedAt) : dirtyKeys.begin();
+      for (; each; ++each) {
          Key const& key = each->fwkKey();
          if (!adapter_.continueFlowOut() || !sendKey(key, A::get(owner_, key))) {
             dirtyKeys.walkStoppedAtIs(key);

@@ -102,13 +102,11 @@ TEST(OutOfMemory, AtAnyAllocationLeaksNothingAndANewLinkHeals) {
 TEST(ReadOnlyPeer, CostsTheWriterLittleWhateverItSends) {
    constexpr std::ptrdiff_t budget = 2 << 20;
    auto const dir = phyBcmDirFactory("d");
-   for (int i = 0; i < 3000; ++i) dir->phyIs("p" + std::to_string(i), 1);
+   for (int i = 0; i < 3000; ++i) dir->phyIs(std::to_string(i), 1);
    std::vector<std::string> errors;
-   auto const writer =
-         Link::create(Link::Role::writer,
-                      {.peerReadOnly = true, .bufferBytes = 100, .onError = [&](auto const& e) {
-                          errors.push_back(e.what());
-                       }});
+   auto const onError = [&](Vyr::Exception const& error) { errors.push_back(error.what()); };
+   auto const writer = Link::create(Link::Role::writer,
+                                    {.peerReadOnly = true, .bufferBytes = 100, .onError = onError});
    writer->publish(dir);
    writer->outgoing();  // and the peer reads no more
    std::ptrdiff_t const before = liveBytes;

@@ -43,7 +43,9 @@ class VYR_API Link : public PtrInterface {
       String8 peerName{};
       // This end sends no writes.
       bool readOnly = false;
-      // This end refuses the peer's writes, and answers each with the true state.
+      // This end refuses the peer's writes, and answers each with the true state. It drops any
+      // record longer than 64 KiB unanswered, and once the answers that wait pile up, owes the
+      // peer a full copy of that collection in their place.
       bool peerReadOnly = false;
       // Beyond it changes wait as dirty marks. Any value from 1 works.
       std::size_t bufferBytes = 64 * 1024;

@@ -69,6 +69,16 @@ TEST_F(PhyReader, RefusesANestedWriteAndThatOfAReadOnlyPeer) {
    EXPECT_EQ(phy->lane(), 5);
 }
 
+TEST(Refusal, QuotesOnlyTheStartOfAVeryLongName) {
+   Wire wire;
+   std::string const name(1 << 20, 'x');
+   auto const adapter = wire.attach(Ptr(new PhyBcm10GBaseT(name, 1)), Flag::peerReadOnly);
+   auto const quoted = testing::AllOf(testing::StartsWith("write-update from readonly proxy: xxx"),
+                                      testing::EndsWith("... peerName: far end"),
+                                      testing::SizeIs(testing::Lt(300)));
+   EXPECT_THAT([&] { wire.apply({3, 642, "05"}); }, ThrowsMessage<Vyr::InternalException>(quoted));
+}
+
 TEST_F(PhyReader, SendsWhatAnObserverDoesInAnswerAndTellsOtherOutputs) {
    struct Follower : PhyBcm::Notifiee {
       explicit Follower(PhyBcm& phy) : phy(phy) {}
@@ -146,6 +156,16 @@ TEST_F(PhyReader, AppliesAStringWithItsLastPiece) {
    wire.apply({3, 258, "00000004 00000003 64"});
    EXPECT_EQ(phy->description(), "abcd");
    EXPECT_FALSE(wire.demuxer->flowIn(EntityId(3)));
+}
+
+TEST_F(PhyReader, AppliesTheEmptyStringThoughAnotherIsPending) {
+   phy->descriptionIs("before");
+   wire.apply({3, 258, "00000002 00000000 61"});
+   wire.apply({3, 258});
+   EXPECT_EQ(phy->description(), "");
+   EXPECT_FALSE(wire.demuxer->flowIn(EntityId(3)));
+   EXPECT_THROW(wire.apply({3, 258, "00000002 00000001 62"}), Vyr::AttrLogRecordException);
+   EXPECT_EQ(phy->description(), "");
 }
 
 TEST_F(PhyReader, RefusesAPieceThatDoesNotContinueThePendingStringAndDropsThat) {
@@ -280,6 +300,26 @@ TEST(Binding, SkipsAnAnnouncementUnderAnIdThatItHasFreed) {
             wire.apply({3, 647, id(7)});
          },
          ThrowsMessage<Vyr::AttrLogEntityException>(testing::HasSubstr("not the peer's")));
+}
+
+// The peer chooses the keys and may never read the answers: what they cost must not grow with the
+// collection, whose own marks would otherwise make room for as many of the peer's.
+TEST(Answers, ToAStalledPeerKeepFewMarksHoweverLargeTheCollection) {
+   for (int const entries : {10, 5000}) {
+      Wire wire(1);
+      auto const dir = phyBcmDirFactory("d");
+      for (int i = 0; i < entries; ++i) dir->phyIs("p" + std::to_string(i), 1);
+      auto const adapter = wire.attach(dir);
+      dir->phyIs("fills the buffer", 1);
+
+      std::uint32_t most = 0;
+      for (int i = 0; i < 3000; ++i) {
+         wire.echo(entry(3, "made up" + std::to_string(i), peerId(i)));
+         most = std::max(most, adapter->flowOut()->vyrIsPhyDirty.size());
+      }
+      EXPECT_GT(most, 100u);
+      EXPECT_LE(most, 1100u) << entries;
+   }
 }
 
 // A directory that holds the peer's "a" and "b".

@@ -70,5 +70,23 @@ TEST(HashMap, AWalkKeepsItsPlaceThroughGrowthAndRemoval) {
    }
 }
 
+// The work is counted in buckets: a walk from the start must not pass those emptied before it.
+TEST(HashMap, DrainsFromItsFrontInLinearTime) {
+   constexpr unsigned keys = 1 << 14;
+   HashMap<Member, Key> map;
+   for (unsigned value = 0; value < keys; ++value) map.insert(*Ptr(new Member(Key{value})));
+   std::uint64_t const allowance = 2 * std::uint64_t{map.bucketCount()};
+
+   std::uint64_t const filled = map.bucketsVisited();
+   while (auto const first = map.begin()) map.erase(first->key);
+   EXPECT_LE(map.bucketsVisited() - filled, allowance);
+
+   for (unsigned value = 0; value < keys; ++value) map.insert(*Ptr(new Member(Key{value})));
+   std::uint64_t const refilled = map.bucketsVisited();
+   for (auto each = map.begin(); each; ++each) map.erase(each->key);
+   EXPECT_TRUE(map.empty());
+   EXPECT_LE(map.bucketsVisited() - refilled, allowance);
+}
+
 }  // namespace
 }  // namespace Vyr

@@ -212,6 +212,35 @@ TEST_F(Linked, AStalledPeerCostsNoMoreHoweverMuchItMisses) {
    expectConverged();
 }
 
+TEST_F(Linked, BusyKeysStarveNoOthers) {
+   std::vector<std::string> busy, added;
+   for (int i = 0; i < 256; ++i) dir->phyIs(busy.emplace_back("busy" + std::to_string(i)), 1);
+   writer = Link::create(Link::Role::writer, {.bufferBytes = 4096});
+   reader = Link::create(Link::Role::reader,
+                         {.onError = [&](auto const& e) { errors.push_back(e.what()); }});
+   reader->expect(replica);
+   writer->publish(dir);
+
+   constexpr int enough = 500;  // about ten times what it takes
+   auto const turnsUntil = [&](auto const& done) {
+      int turn = 0;
+      for (; turn < enough && !done(); ++turn) {
+         transfer(*writer, *reader);
+         for (auto const& name : busy) dir->phyDel(name), dir->phyIs(name, 1);
+      }
+      return turn;
+   };
+   EXPECT_LT(turnsUntil([&] { return reader->synced(); }), enough) << "the first copy";
+   for (int i = 0; i < 100; ++i) dir->phyIs(added.emplace_back("new" + std::to_string(i)), 1);
+   EXPECT_LT(turnsUntil([&] {
+                return std::ranges::all_of(
+                      added, [&](auto const& name) { return replica->phy(name) != nullptr; });
+             }),
+             enough)
+         << "the new PHYs";
+   expectConverged();
+}
+
 TEST_F(Linked, OutgoingBytesStayPutWhileMoreAreWritten) {
    connect();
    phy->laneIs(1);
@@ -285,6 +314,28 @@ TEST_F(Linked, AReadOnlyPeerChangesNothingByAnyRecord) {
    expectConverged();
 }
 
+TEST_F(Linked, ARecordTooLongForAReadOnlyPeerIsDroppedAsItComes) {
+   connect({.peerName = "agent", .peerReadOnly = true});
+   auto const named = [](std::size_t bytes) {
+      return record(5, 652, text(std::string(bytes, 'x')) + id(readersId));
+   };
+   Bytes const next = record(5, 642, u8(7));
+   auto const inPieces = [&](Bytes const& bytes) {
+      for (std::size_t at = 0; at < bytes.size(); at += 1000) {
+         writer->receive(asSpan(bytes.substr(at, 1000)));
+      }
+   };
+   inPieces(named(100'000) + next);
+   inPieces(named(60'000));  // which the ring grows to hold
+   writer->receive(asSpan(named(70'000) + next));
+   EXPECT_THAT(errors, ElementsAre(HasSubstr("longer than the peer may send"), HasSubstr("agent"),
+                                   HasSubstr("agent"), HasSubstr("longer than the peer may send"),
+                                   HasSubstr("agent")));
+   EXPECT_EQ(phy->lane(), 0);
+   errors.clear();
+   expectConverged();
+}
+
 TEST_F(Linked, AStalledReadOnlyPeerCannotPileUpAnswers) {
    for (int i = 0; i < 20; ++i) dir->phyIs("kept" + std::to_string(i), 1);
    connect({.peerReadOnly = true, .bufferBytes = 1});
@@ -302,6 +353,23 @@ TEST_F(Linked, AStalledReadOnlyPeerCannotPileUpAnswers) {
    EXPECT_LT(answers, 2500U);
    errors.clear();
    expectConverged();
+}
+
+TEST_F(Linked, TheEndOfACopySweepsUnlessAnEndMarkerOfItsCollectionHas) {
+   for (int const collection : {258, 259, 647}) {
+      replica = phyBcmDirFactory("d");
+      replica->phyIs("a", 1);
+      replica->phyIs("stale", 1);
+      reader = Link::create(Link::Role::reader);
+      reader->expect(replica);
+      Bytes const copy = orphan("Inventory::PhyBcm::PhyBcmDir", text("d"), 3) +
+                         record(3, 135, u32(2)) + record(3, 258, text("a") + u8(1) + id(5)) +
+                         marker(3, collection, 2) + record(3, 135, u32(1));
+      reader->receive(asSpan(copy));
+      EXPECT_TRUE(reader->synced());
+      EXPECT_TRUE(replica->phy("a")) << collection;
+      EXPECT_FALSE(replica->phy("stale")) << collection;
+   }
 }
 
 TEST_F(Linked, AnExpectedRootOfAnotherTypeOrMadeWithOtherArgumentsIsNotUsed) {

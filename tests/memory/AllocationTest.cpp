@@ -1,6 +1,7 @@
 // Replication when memory runs out, and when a peer claims that it will need a lot.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 
 #include "support/Replication.h"
@@ -10,19 +11,30 @@ namespace {
 
 long allocationsUntilFailure = -1;  // never, while negative
 long liveBlocks = 0;
+std::ptrdiff_t liveBytes = 0;
 std::size_t largestRequest = 0;
+
+// Each block is preceded by its size.
+constexpr std::size_t sizeBytes = alignof(std::max_align_t);
 
 }  // namespace
 
 void* operator new(std::size_t size) {
    largestRequest = std::max(largestRequest, size);
    if (allocationsUntilFailure >= 0 && allocationsUntilFailure-- == 0) throw std::bad_alloc();
+   auto* const block = static_cast<char*>(std::malloc(sizeBytes + size));
+   if (!block) throw std::bad_alloc();
    ++liveBlocks;
-   return std::malloc(size);
+   liveBytes += static_cast<std::ptrdiff_t>(size);
+   *reinterpret_cast<std::size_t*>(block) = size;
+   return block + sizeBytes;
 }
 [[gnu::noinline]] void operator delete(void* block) noexcept {
-   liveBlocks -= block != nullptr;
-   std::free(block);
+   if (!block) return;
+   char* const start = static_cast<char*>(block) - sizeBytes;
+   --liveBlocks;
+   liveBytes -= static_cast<std::ptrdiff_t>(*reinterpret_cast<std::size_t*>(start));
+   std::free(start);
 }
 void* operator new[](std::size_t size) { return operator new(size); }
 void operator delete[](void* block) noexcept { operator delete(block); }
@@ -84,6 +96,45 @@ TEST(OutOfMemory, AtAnyAllocationLeaksNothingAndANewLinkHeals) {
       ASSERT_EQ(liveBlocks, before) << "allocation " << failing;
    }
    EXPECT_GT(failing, 100);
+}
+
+// The writer's heap beyond what it had, after each thing that the peer may do.
+TEST(ReadOnlyPeer, CostsTheWriterLittleWhateverItSends) {
+   constexpr std::ptrdiff_t budget = 2 << 20;
+   auto const dir = phyBcmDirFactory("d");
+   for (int i = 0; i < 3000; ++i) dir->phyIs(std::to_string(i), 1);
+   std::vector<std::string> errors;
+   auto const onError = [&](Vyr::Exception const& error) { errors.push_back(error.what()); };
+   auto const writer = Link::create(Link::Role::writer,
+                                    {.peerReadOnly = true, .bufferBytes = 100, .onError = onError});
+   writer->publish(dir);
+   writer->outgoing();  // and the peer reads no more
+   std::ptrdiff_t const before = liveBytes;
+
+   auto const entry = [](std::string const& name, std::uint64_t entity) {
+      return record(3, 258, text(name) + u8(1) + id(entity));
+   };
+   std::uint64_t entity = readersId;
+   std::pair<char const*, std::function<void()>> const attempts[] = {
+         {"long names",
+          [&] {
+             for (int i = 0; i < 1000; ++i) {
+                writer->receive(
+                      asSpan(entry(std::to_string(i) + std::string(60'000, 'x'), entity += 2)));
+             }
+          }},
+         {"one unfinished record",
+          [&] {
+             Bytes const huge = record(3, 258, Bytes(1 << 20, 'x')).replace(0, 4, u32(128 << 20));
+             for (int i = 0; i < 8; ++i) writer->receive(asSpan(i == 0 ? huge : huge.substr(30)));
+          }},
+   };
+   for (auto const& [what, attempt] : attempts) {
+      errors.clear();
+      attempt();
+      EXPECT_LE(liveBytes - before, budget) << what;
+      EXPECT_FALSE(errors.empty()) << what;
+   }
 }
 
 TEST(Claims, OfLengthAllocateNothing) {

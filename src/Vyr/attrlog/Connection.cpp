@@ -74,6 +74,11 @@ void In::overwrite(Position position, std::span<std::byte const> bytes) {
 }
 
 std::size_t In::append(std::span<std::byte const> bytes) {
+   if (skipping_ != 0) {
+      std::size_t const skipped = std::min(skipping_, bytes.size());
+      skipping_ -= skipped;
+      return skipped;
+   }
    auto const held = static_cast<std::size_t>(received_ - unread_);
    bool const isOversized = ringBytes_ > firstRingBytes && held < firstRingBytes / 2;
    if (held == ringBytes_ || isOversized) {

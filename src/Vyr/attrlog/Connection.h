@@ -74,6 +74,8 @@ class VYR_API In : public PtrInterface {
    // Takes as many of the bytes as fit, at least one, and says how many. The ring grows only when
    // it is full of bytes that are still needed.
    std::size_t append(std::span<std::byte const> bytes);
+   // Drops the next `count` bytes as they come, unread.
+   void skipIs(std::size_t count) { skipping_ = count; }
 
    std::size_t readable() const { return static_cast<std::size_t>(limit_ - position_); }
    Position readPosition() const { return position_; }
@@ -99,6 +101,7 @@ class VYR_API In : public PtrInterface {
    Position limit_;
    Position unread_;
    Position received_;
+   std::size_t skipping_ = 0;  // bytes still to drop
 
  private:
    friend class SizeAnchor;

@@ -30,6 +30,11 @@ void FlushQueue::owe(StreamAdapter& adapter, AttributeId id) noexcept {
    if (id < adapter.place_.resumeAt) adapter.place_.runsAgain = true;
 }
 
+void FlushQueue::oweBehind(StreamAdapter& adapter) noexcept {
+   link(adapter);
+   adapter.place_.runsAgain = true;
+}
+
 void FlushQueue::oweEverything(StreamAdapter& adapter) noexcept {
    link(adapter);
    Place& place = adapter.place_;

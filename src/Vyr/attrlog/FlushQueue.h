@@ -34,6 +34,8 @@ class VYR_API FlushQueue {
    StreamAdapter* front() const { return front_; }
 
    void owe(StreamAdapter& adapter, AttributeId id) noexcept;
+   // Owes something behind the place where its flush stands, whatever the attribute.
+   void oweBehind(StreamAdapter& adapter) noexcept;
    void oweEverything(StreamAdapter& adapter) noexcept;
    void remove(StreamAdapter& adapter) noexcept;
    // Sends it to the back as it is.

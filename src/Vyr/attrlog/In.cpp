@@ -9,6 +9,19 @@ void NboAttrLog::In::throwBrokenFraming() {
    throw AttrLogFramingException("the peer sent bytes that are not a record");
 }
 
+bool NboAttrLog::In::refuseRecord(std::size_t length, MsgHeader& header) {
+   std::size_t const recordBytes = framingBytes + length;
+   auto const available = static_cast<std::size_t>(received_ - unread_);
+   std::size_t const dropped = std::min(recordBytes, available);
+   position_ = limit_ = unread_ = unread_ + dropped;
+   skipIs(recordBytes - dropped);
+   if (demuxer_) {
+      demuxer_->report(std::make_exception_ptr(AttrLogRecordException(
+            format("a record of %zu bytes is longer than the peer may send", length))));
+   }
+   return skipping_ == 0 && nextRecord(header);
+}
+
 Ptr<Entity> NboAttrLog::In::nextEntity() {
    EntityId const id = nextEntityId();
    if (id.isNull()) return nullptr;

@@ -39,12 +39,18 @@ class VYR_API In : public ByteConnection::In {
    // Null without one.
    Demuxer* demuxer() const { return demuxer_; }
 
+   // A record whose body is longer is refused, so that a peer cannot make this end hold more. Its
+   // bytes are dropped as they come, and the demultiplexer reports it.
+   void maxRecordBytesIs(std::size_t bytes) { maxRecordBytes_ = bytes; }
+
  private:
    friend class Demuxer;
 
    [[noreturn]] static void throwBrokenFraming();
+   bool refuseRecord(std::size_t length, MsgHeader& header);
 
    Demuxer* demuxer_ = nullptr;
+   std::size_t maxRecordBytes_ = SIZE_MAX;
 
    bool carriesMsgChannels_ = false;
 };
@@ -66,6 +72,9 @@ VYR_INLINE bool In::nextRecord(MsgHeader& header) {
    header.reserved = load<std::uint8_t>(at);
    if (header.isEncoded > 1 || header.reserved != 0 || Token(*at++) != Token::begin) {
       throwBrokenFraming();
+   }
+   if (length > maxRecordBytes_) [[unlikely]] {
+      return refuseRecord(length, header);
    }
    if (available - framingBytes < length) [[unlikely]] {
       return false;

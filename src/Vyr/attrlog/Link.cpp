@@ -26,6 +26,9 @@ Vyr_BitSet adapterFlags(Link::Options const& options) {
    return flags;
 }
 
+// What a read-only peer has to say fits in far less: a string goes in pieces of 2 KiB.
+constexpr std::size_t maxReadOnlyRecordBytes = 64 * 1024;
+
 bool isLinksOwn(AttributeId id) {
    return id >= ReservedAttr::syncMode && id <= ReservedAttr::resend;
 }
@@ -37,6 +40,7 @@ class Endpoint final : public Link {
            peerReadOnly_(options.peerReadOnly),
            in_(new In),
            out_(new Out(in_, options.peerName, options.bufferBytes)) {
+      if (peerReadOnly_) in_->maxRecordBytesIs(maxReadOnlyRecordBytes);
       auto const range = role == Role::writer ? Demuxer::IdRange::low : Demuxer::IdRange::high;
       demuxer_ = new Demuxer(out_, range, adapterFlags(options), std::move(options.onError));
       demuxer_->stateIs(Demuxer::State::open);
@@ -350,8 +354,11 @@ void Endpoint::receiveMarker(EntityAdapter& adapter) {
    auto const type = static_cast<TransactionType>(in_->nextU8());
    unsigned const number = in_->nextU32();
    if (type > TransactionType::end) throw AttrLogRecordException("unknown kind of marker");
-   if (auto const root = announced_.find(adapter.entityId()); root != announced_.end()) {
-      root->second.swept = type == TransactionType::end;
+   // Only the root's own collection is swept by its marker; any other leaves the sweep to the mode.
+   auto const root = announced_.find(adapter.entityId());
+   if (root != announced_.end() && root->second.entity) {
+      Ptr<VyrAttr const> const attr = root->second.entity->fwkType()->attribute(id);
+      if (attr && attr->isCollection()) root->second.swept = type == TransactionType::end;
    }
    adapter.handleAttrTransaction(id, type, number);
 }

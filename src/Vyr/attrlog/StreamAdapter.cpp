@@ -114,6 +114,10 @@ void StreamAdapter::scheduleFlowOut(AttributeId id) {
    if (demuxer) demuxer->flushQueue().owe(*this, id);
 }
 
+void StreamAdapter::scheduleFlowOutAgain() {
+   if (Demuxer* const demuxer = demuxer_.get()) demuxer->flushQueue().oweBehind(*this);
+}
+
 // A child that is announced in answer to the peer needs its state sent: the peer has lost it.
 void StreamAdapter::doFixChildFlags(Ptr<StreamAdapter> const& child) {
    child->vyr_bitSet().set(Flag::flowOutOnDemand, vyr_bitSet().has(Flag::flowOutOnDemand));
@@ -146,9 +150,14 @@ void StreamAdapter::notificationDisabledDueToMsgChannelIs(bool disabled) {
 
 // Refusals.
 
+// A message for each refused record must cost no more than the record, whatever the name.
 String8 StreamAdapter::entityName() const {
+   constexpr std::size_t quoted = 200;
    Entity const* const entity = vyrNotifierEntity();
-   return entity ? entity->fullName() : "an adapter without entity";
+   if (!entity) return "an adapter without entity";
+   String8 name = entity->fullName();
+   if (name.size() <= quoted) return name;
+   return String8(name.view().substr(0, quoted)) + "...";
 }
 
 void StreamAdapter::setFilter(Ptr<PtrInterface> const& filter) {

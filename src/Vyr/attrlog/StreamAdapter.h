@@ -108,6 +108,9 @@ class VYR_API StreamAdapter : public PtrInterface::NotifieeConst {
    // Makes sure that there is a flow-out in which to mark the attribute, and that a flush will
    // come.
    void scheduleFlowOut(AttributeId id);
+   // Has the flush run once more from the start when it has finished, for what the present one has
+   // left behind it.
+   void scheduleFlowOutAgain();
 
    // On the binding side: takes the id that the peer announced, and enters the demultiplexer. With
    // `holdEntity`, an entity of the peer's stays alive until the peer says that it is gone.
@@ -127,7 +130,7 @@ class VYR_API StreamAdapter : public PtrInterface::NotifieeConst {
    // `out` and `owner`, a message-channel entry, may be null.
    StreamAdapter(Vyr_BitSet flags, unsigned value, Ptr<Out> const& out, PtrInterface* owner);
 
-   // For messages.
+   // For messages: the entity's full name, or the start of a very long one.
    String8 entityName() const;
 
    WeakPtr<Demuxer> demuxer_;

@@ -4,6 +4,11 @@
 namespace Vyr {
 
 void String8::Iterator::read(Connection::In& in) {
+   if (in.readable() == 0) {  // the empty string, which is a first piece too
+      text_.clear();
+      total_ = 0;
+      return;
+   }
    std::byte const* at = in.nextBytes(2 * sizeof(std::uint32_t));
    auto const total = NboAttrLog::load<std::uint32_t>(at);
    auto const offset = NboAttrLog::load<std::uint32_t>(at);

@@ -14,7 +14,7 @@ class VYR_API String8::Iterator {
    bool isComplete() const { return text_.size() == total_; }
    String8 string() const { return text_; }
 
-   // Takes all that is readable as one piece; a first piece starts afresh. Throws
+   // Takes all that is readable as one piece; a first piece, or nothing, starts afresh. Throws
    // AttrLogRecordException for a piece that does not continue the string.
    void read(Connection::In& in);
 

@@ -57,6 +57,7 @@ void HashMapGeneric::newMemberG(Ptr<PtrInterface> const& member, void const* key
    }
    operations_.setNext(member.get(), place.member);
    link(place.before, hash, member.get());
+   if (size_ == 0 || bucketOf(hash) < first_) first_ = bucketOf(hash);
    ++size_;
    ++version_;
 }
@@ -72,7 +73,14 @@ void HashMapGeneric::deleteMember(Ptr<PtrInterface> const& member) {
    if (--size_ == 0) {
       buckets_.reset();
       exponent_ = firstExponent_;
+      first_ = 0;
+   } else {
+      skipEmptyBuckets();
    }
+}
+
+void HashMapGeneric::skipEmptyBuckets() {
+   for (; !buckets_[first_]; ++first_) ++bucketsVisited_;
 }
 
 // Each chain falls into a front and a back part, so one cut per chain is all the relinking.
@@ -91,6 +99,10 @@ void HashMapGeneric::doubleBuckets() {
       if (cut.member) operations_.setNext(cut.before, nullptr);
       buckets_[2 * index] = old[index];
    }
+   if (size_ != 0) {
+      first_ *= 2;
+      skipEmptyBuckets();
+   }
 }
 
 // The map is empty before the first member is released, since a destructor may look at it.
@@ -100,6 +112,7 @@ void HashMapGeneric::emptyAllBuckets() noexcept {
       auto const old = std::move(buckets_);
       exponent_ = firstExponent_;
       size_ = 0;
+      first_ = 0;
       ++version_;
       for (std::size_t index = 0; index < count; ++index) {
          for (Ptr<PtrInterface> member = std::move(old[index]); member;) {
@@ -113,6 +126,7 @@ void HashMapGeneric::emptyAllBuckets() noexcept {
 
 PtrInterface* HashMapGeneric::findNextBucket(int* bucket) const {
    for (int index = *bucket + 1; buckets_ && index < static_cast<int>(bucketCount()); ++index) {
+      ++bucketsVisited_;
       if (!buckets_[index]) continue;
       *bucket = index;
       return buckets_[index].get();
@@ -130,6 +144,10 @@ PtrInterface* HashMapGeneric::memberOrNextBucket(PtrInterface* member, std::uint
 }
 
 PtrInterface* HashMapGeneric::findNextG(PtrInterface const* previous, int* bucket) const {
+   if (!previous) {
+      if (bucket) *bucket = size_ == 0 ? noBucket : first_;
+      return size_ == 0 ? nullptr : buckets_[first_].get();
+   }
    std::uint32_t const hash = previous ? operations_.hash(previous) : 0;
    Place const place = firstFrom(hash, [&](PtrInterface const* each) {
       return operations_.keyLessThan(nullptr, each, previous);

@@ -55,6 +55,8 @@ class VYR_API HashMapGeneric {
    int bucketOf(std::uint32_t hash) const {
       return static_cast<int>(std::uint64_t{hash} >> (32 - exponent_));
    }
+   // How many buckets the map has looked into in search of a member, for tests of its cost.
+   std::uint64_t bucketsVisited() const { return bucketsVisited_; }
 
    // Takes a reference to `member`, whose key is `*key`. Throws NameInUseException if the key is
    // taken; if it throws, the members are what they were.
@@ -92,8 +94,14 @@ class VYR_API HashMapGeneric {
    void link(PtrInterface* before, std::uint32_t hash, PtrInterface* member);
    void doubleBuckets();
 
+   void skipEmptyBuckets();
+
    std::uint32_t version_ = 0;
    std::uint32_t size_ = 0;
+   // The bucket of the first member, so that a walk from the start need not pass the buckets that
+   // have been emptied before it: draining a map from its front costs no more than filling it.
+   int first_ = 0;
+   mutable std::uint64_t bucketsVisited_ = 0;
    std::int8_t exponent_;
    std::int8_t firstExponent_;
    std::unique_ptr<Ptr<PtrInterface>[]> buckets_;

@@ -29,16 +29,30 @@ class CollectionPass {
       return true;
    }
 
-   // The keys of an echo are the peer's choice, and it may never read the answers. Once the marks
-   // far outnumber the entries, a new full pass is owed in their place.
-   static void limitDirtyKeys(Vyr::EntityAdapter& adapter) {
-      constexpr std::size_t allowance = 1024;
+   // Answers the peer's record of `key` with the present state. The keys are the peer's choice, and
+   // it may never read the answers: so once the marks that answers have added pass a bound, which
+   // neither the collection's size nor the keys' length can raise, a new full pass is owed in
+   // place of all marks.
+   template <class Adapter>
+   static void answer(Adapter& adapter, typename A::Key const& key) {
+      constexpr std::size_t maxMarks = 1024;
+      constexpr std::size_t maxBytes = 256 * 1024;
+      Owed* const before = flowOutFor<A>(adapter);
+      bool const wasMarked = before && A::dirtyKeys(*before).find(key);
+      A::on(adapter, key);
+
       Owed* const flowOut = flowOutFor<A>(adapter);
       if (!flowOut || flowOut->vyrDataBits().has(Owed::DataBit::skipFullPass)) return;
       auto& dirtyKeys = A::dirtyKeys(*flowOut);
-      if (dirtyKeys.size() <= A::field(ownerOf<A>(adapter)).size() + allowance) return;
+      auto& answers = dirtyKeys.answers();
+      if (dirtyKeys.empty()) answers = {};
+      if (wasMarked || !dirtyKeys.find(key)) return;
+      ++answers.marks;
+      answers.bytes += bytesOf(key);
+      if (answers.marks <= maxMarks && answers.bytes <= maxBytes) return;
 
       for (auto const& dirty : dirtyKeys) dirtyKeys.unmark(dirty->fwkKey());
+      answers = {};
       flowOut->bits.template bitIs<A>(false);
       if (flowOut->attrId() == A::id) flowOut->bookmarkIs(nullptr);
    }
@@ -82,11 +96,22 @@ class CollectionPass {
       return true;
    }
 
+   // A turn resumes where the last one stopped: a key that is busy comes back at once, and would
+   // otherwise keep those behind it waiting for good. The walk has finished at the last key, as a
+   // flush has at the last attribute, and what was marked behind it is owed by another.
    bool sendDirtyKeys() {
-      for (auto const& dirty : A::dirtyKeys(*flowOut_)) {
-         Key const& key = dirty->fwkKey();
-         if (!adapter_.continueFlowOut() || !sendKey(key, A::get(owner_, key))) return false;
+      auto& dirtyKeys = A::dirtyKeys(*flowOut_);
+      auto const& stoppedAt = dirtyKeys.walkStoppedAt();
+      auto each = stoppedAt ? dirtyKeys.startAt(*stoppedAt) : dirtyKeys.begin();
+      for (; each; ++each) {
+         Key const& key = each->fwkKey();
+         if (!adapter_.continueFlowOut() || !sendKey(key, A::get(owner_, key))) {
+            dirtyKeys.walkStoppedAtIs(key);
+            return false;
+         }
       }
+      dirtyKeys.walkStoppedAtIs(std::nullopt);
+      if (!dirtyKeys.empty()) adapter_.scheduleFlowOutAgain();
       return true;
    }
 
@@ -100,6 +125,14 @@ class CollectionPass {
    }
 
    bool hasSynced() const { return flowOut_->bits.template bit<A>(); }
+
+   static std::size_t bytesOf(Key const& key) {
+      if constexpr (requires { key.size(); }) {
+         return key.size();
+      } else {
+         return sizeof key;
+      }
+   }
 
    void endFullPass() {
       flowOut_->bits.template bitIs<A>(true);

@@ -2,6 +2,8 @@
 // whether its full pass is done and which keys have been touched since.
 #pragma once
 
+#include <optional>
+
 #include "Vyr/attrlog/EntityAdapter.h"
 #include "kit/AttributeList.h"
 
@@ -50,6 +52,21 @@ class VYR_API DirtyKeySet : public Vyr::HashMap<DirtyKey<Key>, Key, bool> {
       return removed && removed->value();
    }
    bool unmark(Vyr::HashMapIterator<DirtyKey<Key>> const& it) { return it && unmark(it->fwkKey()); }
+
+   // Where the last walk over the keys stopped, so that the next can resume there.
+   std::optional<Key> const& walkStoppedAt() const { return walkStoppedAt_; }
+   void walkStoppedAtIs(std::optional<Key> key) { walkStoppedAt_ = std::move(key); }
+
+   // What the marks that answer the peer have cost since the set was last empty.
+   struct Answers {
+      std::size_t marks = 0;
+      std::size_t bytes = 0;
+   };
+   Answers& answers() { return answers_; }
+
+ private:
+   std::optional<Key> walkStoppedAt_;
+   Answers answers_;
 };
 
 // One level's dirty word. An attribute's bit says that it is dirty; a collection's, that it has

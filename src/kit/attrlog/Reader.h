@@ -68,10 +68,8 @@ class ReaderBase {
       try {
          Iterator& pieces =
                flow ? Vyr::NboAttrLog::vyrFlowInIterator<Iterator>(flow, id, false) : first;
-         if (size_ != 0) {
-            Vyr::ConnectionInSizeAnchor const anchor(source_, size_);
-            Vyr::Ptr<Vyr::Connection::In>(source_) >> pieces;
-         }
+         Vyr::ConnectionInSizeAnchor const anchor(source_, size_);
+         Vyr::Ptr<Vyr::Connection::In>(source_) >> pieces;
          if (!pieces.isComplete()) {
             if (!flow) Vyr::NboAttrLog::vyrFlowInIteratorIs(demuxer.flowInIs(entityId), id, first);
             return false;
@@ -186,8 +184,11 @@ class Reader : ReaderBase {
 
    template <InstantiatingAttribute A>
    void echo(auto const&... key) const {
-      A::on(adapter(), key...);
-      if constexpr (CollectionAttribute<A>) CollectionPass<A>::limitDirtyKeys(adapter_);
+      if constexpr (CollectionAttribute<A>) {
+         CollectionPass<A>::answer(adapter(), key...);
+      } else {
+         A::on(adapter());
+      }
    }
 
    template <class A, class Value>

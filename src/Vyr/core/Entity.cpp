@@ -112,8 +112,7 @@ void Entity::NotifieeConst::notifierIs(Ptr<PtrInterface const> const& notifier) 
 void Entity::NotifieeConst::link() const {
    if (!entity() || !isRegisteredNotifiee()) return;
    Borrowed const self(const_cast<NotifieeConst*>(this));  // it may be under construction
-   auto const reactor = vyrReactor();
-   if (reactor && reactor->isStreamAdapter()) {
+   if (vyrAdapterOf(vyrReactor().get())) {
       entity()->notifiees_.pushFront(*self.get());
    } else {
       entity()->notifiees_.pushBack(*self.get());

@@ -85,6 +85,9 @@ class VYR_API Entity : public PtrInterface {
                                                        PtrInterface* owner);
    // Has the demultiplexer let go of the adapter for `out`. Returns that adapter, or null.
    virtual Ptr<VyrNboAttrLogSa> vyrNboAttrLogSaDel(Ptr<NboAttrLog::Out const> const& out);
+   // The reactor as a state adapter, or null. The test is of its type, so that no other notifiee
+   // can pass for one.
+   static VyrNboAttrLogSa* vyrAdapterOf(PtrInterface::NotifieeConst* reactor);
 
    // The id under which this entity streams on `out`; with `ownOnly`, one that this end issued. If
    // it has none and `mount` is set, it is announced below an ancestor that has one; failing that,

@@ -27,8 +27,10 @@ class VYR_API RelayOwner : public Base {
       relay_->vyrReactorDel();
    }
 
-   // The relay moves first. What it does not accept is no notifier for the reactor either.
+   // The relay moves first. What it does not accept is no notifier for the reactor either. The
+   // old notifier may die here, and a hook of its death let go of this reactor.
    void notifierIs(Vyr::Ptr<Vyr::PtrInterface const> const& notifier) override {
+      Vyr::Borrowed const self(this);
       relay_->notifierIs(notifier);
       Base::notifierIs(relay_->vyrRawNotifier());
       this->isRegisteredNotifieeIs(false);

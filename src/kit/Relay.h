@@ -65,13 +65,18 @@ class VYR_HIDDEN RelayCore : public T::Notifiee {
 
    Vyr::PtrInterface::NotifieeConst* vyrRawReactor() const override { return reactor_; }
 
+   // The reactor is lent to its handler, which may let go of it; it may be under construction.
    using T::Notifiee::onNotificationException;
    void onNotificationException(Vyr::AttributeId id) override {
-      if (auto const reactor = vyrReactorAdapter()) reactor->onNotificationException(id);
+      Vyr::Borrowed const reactor(reactor_);
+      if (reactor.get()) reactor->onNotificationException(id);
    }
 
    void onZeroReferences() override {
-      if (auto const reactor = vyrReactorAdapter()) reactor->onZeroReferences();
+      if (reactor_) {
+         Vyr::Borrowed const reactor(reactor_);
+         reactor->onZeroReferences();
+      }
       hasNotificationActiveIs(false);
    }
 

@@ -92,6 +92,7 @@ void StreamAdapter::audit() const {
 // What is owed.
 
 void StreamAdapter::doThis() {
+   Borrowed const self(this);  // it may be under construction
    Ptr<FlowOut> const fresh = flowOutIs(out_, ConnectDesc(), false, FlowOut::owesEverything);
    if (flowOut_) {
       for (AttributeId const id : flowOut_->pendingAbort()) fresh->pendingAbortIs(id);
@@ -106,6 +107,7 @@ void StreamAdapter::scheduleFlowOut(AttributeId id) {
    Demuxer* const demuxer = demuxer_.get();
    if (!flowOut_) {
       if (demuxer) {
+         Borrowed const self(this);  // it may be under construction
          demuxer->createFlowOut(this, ConnectDesc(), false, FlowOut::owesNothing);
       } else {
          flowOut_ = flowOutIs(out_, ConnectDesc(), false, FlowOut::owesNothing);

@@ -47,12 +47,12 @@ class VYR_API Link : public PtrInterface {
    static Ptr<Link> create(Role role, Options options);
 
    // Announces `root`, holds it, and streams it and all below it from now on. Throws RangeException
-   // for null, and AttrLogException at a read-only end, for a type that cannot be replicated, and
-   // for an entity above one that was published by itself.
+   // for null or an entity that is being destroyed, and AttrLogException at a read-only end, for a
+   // type that cannot be replicated, and for an entity above one that was published by itself.
    virtual void publish(Ptr<Entity> const& root) = 0;
    // Holds `root`, and uses it for the root of its type and name that the peer announces: what
    // still exists is kept, and only what differs is notified. One that the peer has made with other
-   // constructor arguments arrives as a new object. Throws RangeException for null.
+   // constructor arguments arrives as a new object. Throws RangeException as publish() does.
    virtual void expect(Ptr<Entity> const& root) = 0;
    // A root that the peer announced, or null.
    virtual Ptr<Entity> root(Name const& name) const = 0;

@@ -167,6 +167,7 @@ void forEachOwned(typename A::Owner& owner, Visitor visitor) {
 // the notifiees throw. What a hook creates meanwhile is let go without a parent or a notification.
 template <class T>
 void deleteOwned(T& owner) noexcept {
+   owner.vyrDyingIs(true);
    Own<T>::forEach([&]<class A>() {
       if constexpr (ChildAttribute<A>) {
          Vyr::ignoringExceptions([&] { childDel<A>(owner); });

@@ -132,6 +132,20 @@ TEST(DyingEntity, IsNoEntityToViewsAndIterators) {
    }
 }
 
+TEST_F(View, SeesAgainAnEntityThatAHookOfItsLastReferenceKeepsAlive) {
+   view->isWeakReferenceIs(true);
+   auto const hook = support::observeWeakly<support::PhyHook>(phy);
+   Vyr::Ptr<PhyBcm const> rescued;
+   hook->zeroReferences = [&] {
+      EXPECT_EQ(entityOf(view), nullptr);
+      rescued = hook->notifier();
+   };
+   phy = nullptr;
+   hook->zeroReferences = [] {};
+   EXPECT_EQ(entityOf(view), rescued.get());
+   EXPECT_EQ(get(view, "lane")->strRep(), "0");
+}
+
 TEST_F(View, MayBeReleasedByTheEntityThatItLetsDie) {
    auto const hook = support::observeWeakly<support::PhyHook>(phy);
    Vyr::WeakPtr<Vyr::GenericIf> weak;

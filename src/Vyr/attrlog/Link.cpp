@@ -26,6 +26,12 @@ Vyr_BitSet adapterFlags(Link::Options const& options) {
    return flags;
 }
 
+// One whose destruction has begun would be held past its end.
+void checkRoot(Ptr<Entity> const& root) {
+   if (!root) throwNullValidPtr();
+   if (root->vyrIsDying()) throwRangeException(root->fullName() + " is being destroyed");
+}
+
 bool isLinksOwn(AttributeId id) {
    return id >= ReservedAttr::syncMode && id <= ReservedAttr::resend;
 }
@@ -43,7 +49,10 @@ class Endpoint final : public Link {
    }
 
    void publish(Ptr<Entity> const& root) override;
-   void expect(Ptr<Entity> const& root) override { expected_.push_back(ValidPtr<Entity>(root)); }
+   void expect(Ptr<Entity> const& root) override {
+      checkRoot(root);
+      expected_.push_back(root);
+   }
    Ptr<Entity> root(Name const& name) const override;
    bool synced() const override;
    std::span<std::byte const> outgoing() override;
@@ -121,7 +130,7 @@ void Endpoint::closingIfOutOfMemory(Work work) {
 // Roots.
 
 void Endpoint::publish(Ptr<Entity> const& root) {
-   if (!root) throwNullValidPtr();
+   checkRoot(root);
    checkOpen();
    if (readOnly_) throw ReadOnlyException("a read-only end cannot publish " + root->fullName());
 

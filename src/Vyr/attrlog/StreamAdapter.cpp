@@ -106,8 +106,8 @@ void StreamAdapter::doThis() {
 void StreamAdapter::scheduleFlowOut(AttributeId id) {
    Demuxer* const demuxer = demuxer_.get();
    if (!flowOut_) {
+      Borrowed const self(this);  // it may be under construction
       if (demuxer) {
-         Borrowed const self(this);  // it may be under construction
          demuxer->createFlowOut(this, ConnectDesc(), false, FlowOut::owesNothing);
       } else {
          flowOut_ = flowOutIs(out_, ConnectDesc(), false, FlowOut::owesNothing);

@@ -100,6 +100,14 @@ class VYR_API Entity : public PtrInterface {
 
    static VyrType* _fwkType();
 
+   // Whether its destruction has begun: from the loss of its last reference, unless a hook takes a
+   // new one there, or from the first of its destructors that calls out. To views, iterators and
+   // links it is then no entity at all, for the levels of its type that are gone could be asked
+   // for, and what they kept of it would outlive it.
+   bool vyrIsDying() const { return dying_; }
+   // For a destructor that calls out: when a constructor fails, no disposal has said so.
+   void vyrDyingIs(bool dying) const { dying_ = dying; }
+
    // One step for each accepted change, and for each find-or-create that finds.
    std::uint32_t version() const { return version_; }
    // One step for each read through an accessor.
@@ -132,12 +140,15 @@ class VYR_API Entity : public PtrInterface {
    void handleZeroRef() const noexcept override;
 
  private:
+   void dispose() const noexcept;
+
    std::uint32_t version_ = 0;
    mutable ListRaw<NotifieeConst> notifiees_;
    mutable std::uint32_t readCount_ = 0;
    AttributeId parentAttrId_ = ReservedAttr::none;
    Name name_;
    WeakPtr<Entity> parent_;
+   mutable bool dying_ = false;
 };
 
 // An observer of an entity. It is in the entity's list while it is both attached (notifierIs) and
@@ -154,6 +165,7 @@ class VYR_API Entity::NotifieeConst : public PtrInterface::NotifieeConst {
    virtual void onParent() {}
    virtual void onVersion() {}
 
+   // In a hook that the entity's destructor calls, a pointer taken here must not be kept.
    Ptr<Entity const> notifier() const { return entity(); }
 
    // Whether this interface has the hooks of the notifier's type at that level.

@@ -23,7 +23,12 @@ class VYR_API GenericIfPtrInterface : public GenericIf {
  protected:
    using GenericIf::GenericIf;
 
-   PtrInterface* object() const { return const_cast<PtrInterface*>(vyrRawNotifier()); }
+   // Null once the destruction of the entity viewed has begun.
+   PtrInterface* object() const {
+      PtrInterface const* const viewed = vyrRawNotifier();
+      Entity const* const entity = viewed ? viewed->vyrAsEntity() : nullptr;
+      return entity && entity->vyrIsDying() ? nullptr : const_cast<PtrInterface*>(viewed);
+   }
 };
 
 // Answers for `name` and `vyrHasAttrLogInterface`, which every entity has.

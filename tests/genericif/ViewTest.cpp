@@ -146,6 +146,22 @@ TEST_F(View, SeesAgainAnEntityThatAHookOfItsLastReferenceKeepsAlive) {
    EXPECT_EQ(get(view, "lane")->strRep(), "0");
 }
 
+TEST(EntityUnderConstruction, OutlivesTheWritesOfAWeakView) {
+   struct Phy : PhyBcm {
+      Phy() : PhyBcm("p", 1) {
+         Generic weak;
+         {
+            Vyr::Borrowed const self(this);
+            weak = viewOf(Vyr::Ptr<PhyBcm>(this));
+            weak->isWeakReferenceIs(true);
+         }
+         set(weak, "lane", byte(2));
+      }
+   };
+   Vyr::Ptr const phy(new Phy);
+   EXPECT_EQ(phy->lane(), 2);
+}
+
 TEST_F(View, MayBeReleasedByTheEntityThatItLetsDie) {
    auto const hook = support::observeWeakly<support::PhyHook>(phy);
    Vyr::WeakPtr<Vyr::GenericIf> weak;

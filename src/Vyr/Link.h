@@ -60,15 +60,15 @@ class VYR_API Link : public PtrInterface {
    static Ptr<Link> create(Role role, Options options);
 
    // Announces `root`, holds it, and streams it and all below it from now on. Throws RangeException
-   // for null, and AttrLogException at a read-only end, for a type that cannot be replicated, for
-   // an entity above one that was published by itself, and for one at or below a root that it
-   // expects.
+   // for null or an entity that is being destroyed, and AttrLogException at a read-only end, for a
+   // type that cannot be replicated, for an entity above one that was published by itself, and for
+   // one at or below a root that it expects.
    virtual void publish(Ptr<Entity> const& root) = 0;
    // Holds `root`, and uses it for the root of its type and name that the peer announces: what
    // still exists is kept, and only what differs is notified. One that the peer has made with other
    // constructor arguments arrives as a new object. All below `root` is the peer's to announce: a
    // reference to it is not sent until the peer has sent that root whole, and never if the root
-   // does not come. Throws RangeException for null.
+   // does not come. Throws RangeException as publish() does.
    virtual void expect(Ptr<Entity> const& root) = 0;
    // A root that the peer announced, or null.
    virtual Ptr<Entity> root(Name const& name) const = 0;

@@ -34,7 +34,9 @@ class VYR_API StateAdapter;
 template <class T, class Base>
 class VYR_API NotifieeOf : public Base::NotifieeConst {
  public:
-   // Null without a notifier, and for one that shares only a base type with T.
+   // Null without a notifier, and for one that shares only a base type with T. In a hook that the
+   // notifier's destructor calls, its levels below the one being destroyed are gone, so a subtype's
+   // interface has null here; and a pointer taken there must not be kept: it dies all the same.
    Vyr::Ptr<T const> notifier() const { return dynamic_cast<T const*>(this->vyrRawNotifier()); }
 
  protected:

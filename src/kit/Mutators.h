@@ -31,12 +31,20 @@ void assign(typename A::Owner& owner, Value const& value) {
 
 // Children.
 
+// Names `owner` as the parent of its new child or entry. The owner is lent, not counted: it may be
+// under construction, with no owner of its own yet.
+template <InstantiatingAttribute A>
+void parentIs(typename A::Type& child, typename A::Owner& owner) {
+   Vyr::Borrowed const lent(&owner);
+   child.parentIs(&owner);
+}
+
 // A child that knows its parent, but that the parent does not hold.
 template <ChildAttribute A, class... Key>
 Vyr::Ptr<typename A::Type> newChild(typename A::Owner& owner, Key const&... key) {
    Vyr::Ptr child(new typename A::Type(key...));
    child->parentAttrIdIs(A::id);
-   child->parentIs(&owner);
+   parentIs<A>(*child, owner);
    return child;
 }
 
@@ -86,7 +94,7 @@ Vyr::Ptr<typename A::Type> newEntry(typename A::Owner& owner, Arguments const&..
    Vyr::Ptr entry(new typename A::Type(arguments...));
    entry->parentAttrIdIs(A::id);
    A::field(owner).insert(*entry);
-   entry->parentIs(&owner);
+   parentIs<A>(*entry, owner);
    return entry;
 }
 
@@ -159,6 +167,7 @@ void forEachOwned(typename A::Owner& owner, Visitor visitor) {
 // the notifiees throw. What a hook creates meanwhile is let go without a parent or a notification.
 template <class T>
 void deleteOwned(T& owner) noexcept {
+   owner.vyrDyingIs(true);
    Own<T>::forEach([&]<class A>() {
       if constexpr (ChildAttribute<A>) {
          Vyr::ignoringExceptions([&] { childDel<A>(owner); });

@@ -27,8 +27,10 @@ class VYR_API RelayOwner : public Base {
       relay_->vyrReactorDel();
    }
 
-   // The relay moves first. What it does not accept is no notifier for the reactor either.
+   // The relay moves first. What it does not accept is no notifier for the reactor either. The
+   // old notifier may die here, and a hook of its death let go of this reactor.
    void notifierIs(Vyr::Ptr<Vyr::PtrInterface const> const& notifier) override {
+      Vyr::Borrowed const self(this);
       relay_->notifierIs(notifier);
       Base::notifierIs(relay_->vyrRawNotifier());
       this->isRegisteredNotifieeIs(false);
@@ -63,13 +65,18 @@ class VYR_HIDDEN RelayCore : public T::Notifiee {
 
    Vyr::PtrInterface::NotifieeConst* vyrRawReactor() const override { return reactor_; }
 
+   // The reactor is lent to its handler, which may let go of it; it may be under construction.
    using T::Notifiee::onNotificationException;
    void onNotificationException(Vyr::AttributeId id) override {
-      if (auto const reactor = vyrReactorAdapter()) reactor->onNotificationException(id);
+      Vyr::Borrowed const reactor(reactor_);
+      if (reactor.get()) reactor->onNotificationException(id);
    }
 
    void onZeroReferences() override {
-      if (auto const reactor = vyrReactorAdapter()) reactor->onZeroReferences();
+      if (reactor_) {
+         Vyr::Borrowed const reactor(reactor_);
+         reactor->onZeroReferences();
+      }
       hasNotificationActiveIs(false);
    }
 

@@ -97,6 +97,27 @@ TEST(Adapter, KeepsItsEntityAliveUnlessItIsWeak) {
    EXPECT_EQ(wire.demuxer->reactors().size(), 1u);
 }
 
+TEST(Adapter, DisposesOfNeitherItselfNorItsEntityInAConstructor) {
+   struct Entity : SerdesConfig {
+      explicit Entity(Wire& wire) {
+         vyrNboAttrLogSaIs(Flag::weak, 1, wire.out, nullptr);
+         entityId(wire.out, true, true, true);
+      }
+   };
+   struct Adapter : SerdesConfig::VyrNboAttrLogSa {
+      Adapter(Ptr<SerdesConfig> const& entity, Wire& wire)
+            : StateAdapter(Flag::readOnly, entity, 1, wire.out, nullptr) {
+         scheduleFlowOut(258);
+         doThis();
+         entity->serdesIdIs(1);  // which is reported
+      }
+   };
+   Wire wire, other;
+   Ptr const entity(new Entity(wire));
+   Ptr const adapter(new Adapter(entity, other));
+   EXPECT_THAT(reactors(entity), ElementsAre(adapter.get(), wire.adapterOf(entity).get()));
+}
+
 TEST_F(Attached, AttachingAgainChangesOnlyTheNotificationFlags) {
    adapter->vyr_bitSet().set(Flag::spareA);
    EXPECT_EQ(wire.attach(phy, {Flag::muted, Flag::flushing}), adapter);

@@ -1,5 +1,6 @@
 // The view of an entity: what it views, how long, and how it moves with its relay.
 #include "Client.h"
+#include "support/Observers.h"
 
 namespace Inventory::PhyBcm {
 namespace {
@@ -94,6 +95,84 @@ TEST_F(View, IfWeakIsLeftWithNoEntity) {
    phy = nullptr;
    EXPECT_FALSE(view->hasNotificationActive());
    EXPECT_THROW(get(view, "lane"), Vyr::TypeException);
+}
+
+TEST(DyingEntity, IsNoEntityToViewsAndIterators) {
+   for (bool const constructorThrows : {false, true}) {
+      Generic weakView;
+      Vyr::Ptr<support::PhyHook> hook;
+      int calls = 0;
+      auto const inDestructor = [&] {
+         ++calls;
+         EXPECT_EQ(hook->notifier()->lane(), 2);
+         EXPECT_THROW(get(weakView, "interruptSticky"), Vyr::TypeException);
+         EXPECT_FALSE(weakView->attributeIterator(771));
+         EXPECT_EQ(entityOf(viewOf(hook->notifier())), nullptr);
+      };
+
+      struct Phy : PhyBcm10GBaseT {
+         explicit Phy(std::function<void(Phy*)> const& body) : PhyBcm10GBaseT("p", 1) {
+            Vyr::Borrowed const self(this);
+            body(this);
+         }
+      };
+      Vyr::ignoringExceptions([&] {
+         Vyr::Ptr const phy(new Phy([&](Phy* self) {
+            self->laneIs(2);
+            self->txConnectionIs(1);
+            self->interruptStickyIs(new RegisterGpo("sticky"));
+            weakView = viewOf(Vyr::Ptr(self));
+            weakView->isWeakReferenceIs(true);
+            hook = support::observeWeakly<support::PhyHook>(self);
+            hook->txConnection = inDestructor;
+            if (constructorThrows) throw 1;
+         }));
+      });
+      EXPECT_EQ(calls, 1);
+   }
+}
+
+TEST_F(View, SeesAgainAnEntityThatAHookOfItsLastReferenceKeepsAlive) {
+   view->isWeakReferenceIs(true);
+   auto const hook = support::observeWeakly<support::PhyHook>(phy);
+   Vyr::Ptr<PhyBcm const> rescued;
+   hook->zeroReferences = [&] {
+      EXPECT_EQ(entityOf(view), nullptr);
+      rescued = hook->notifier();
+   };
+   phy = nullptr;
+   hook->zeroReferences = [] {};
+   EXPECT_EQ(entityOf(view), rescued.get());
+   EXPECT_EQ(get(view, "lane")->strRep(), "0");
+}
+
+TEST(EntityUnderConstruction, OutlivesTheWritesOfAWeakView) {
+   struct Phy : PhyBcm {
+      Phy() : PhyBcm("p", 1) {
+         Generic weak;
+         {
+            Vyr::Borrowed const self(this);
+            weak = viewOf(Vyr::Ptr<PhyBcm>(this));
+            weak->isWeakReferenceIs(true);
+         }
+         set(weak, "lane", byte(2));
+      }
+   };
+   Vyr::Ptr const phy(new Phy);
+   EXPECT_EQ(phy->lane(), 2);
+}
+
+TEST_F(View, MayBeReleasedByTheEntityThatItLetsDie) {
+   auto const hook = support::observeWeakly<support::PhyHook>(phy);
+   Vyr::WeakPtr<Vyr::GenericIf> weak;
+   weak = view.get();
+   hook->zeroReferences = [&] {
+      view = nullptr;
+      EXPECT_TRUE(weak.get()) << "freed in the middle of its own operation";
+   };
+   phy = nullptr;
+   view->notifierIs(nullptr);
+   EXPECT_FALSE(weak.get());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // What a link does in the cases that a random simulation does not come upon.
-#include <Vyr/core/Dir.h>
+#include <Vyr/GenericIf.h>
 #include <gmock/gmock.h>
 
 #include "support/Observers.h"
@@ -439,6 +439,87 @@ TEST_F(Linked, AnObserverThatRethrowsLeavesNoRecordHalfApplied) {
    connect();
    EXPECT_EQ(describe(replica), describe(dir));
    EXPECT_THAT(errors, testing::Each("no"));
+}
+
+TEST_F(Linked, ADyingParentIsNotAnnouncedWithItsChild) {
+   for (auto const when : {&PhyHook::zeroReferences, &PhyHook::txConnection}) {
+      connect({.bufferBytes = 1});
+      Ptr dying(new PhyBcm84328("dying", 1));
+      dying->txConnectionIs(1);
+      phy->laneIs(phy->lane() + 1);  // fills the buffer, so the reference waits as a mark
+      phy->xcvrSlotIs(dying->rxConnectionIs(2));
+
+      auto const hook = observeWeakly<PhyHook>(dying);
+      (*hook).*when = [&] {
+         for (int turn = 0; turn < 3; ++turn) transfer(*writer, *reader);
+      };
+      dying = nullptr;
+      expectConverged();
+      EXPECT_FALSE(replica->phy("a")->xcvrSlot()->parent());
+      phy->xcvrSlotIs(nullptr);
+   }
+}
+
+TEST_F(Linked, ADyingEntityIsNoRoot) {
+   connect();
+   phy->txConnectionIs(1);
+   auto const hook = observeWeakly<PhyHook>(phy);
+   int calls = 0;
+   hook->txConnection = [&, dying = phy.get()] {
+      ++calls;
+      EXPECT_THROW(writer->publish(dying), Vyr::RangeException);
+      EXPECT_THROW(writer->expect(dying), Vyr::RangeException);
+   };
+   phy = nullptr;
+   dir->phyDel("a");
+   EXPECT_EQ(calls, 1);
+   expectConverged();
+}
+
+TEST_F(Linked, AnEntityOutlivesThePeersWriteThatMakesAnObserverLetGoOfIt) {
+   // Each mutator goes on after it has notified.
+   struct Checked : PhyBcm {
+      using PhyBcm::PhyBcm;
+      void laneIs(unsigned char value) override { PhyBcm::laneIs(value), after(); }
+      void xcvrIrqPinIs(QsfpPin value) override { PhyBcm::xcvrIrqPinIs(value), after(); }
+      void resetIs(Ptr<Inventory::Gpo> const& target) override { PhyBcm::resetIs(target), after(); }
+      void apiIs(Vyr::String8 const& value) override { PhyBcm::apiIs(value), after(); }
+      Ptr<Fru::ConnectionEndpoint> txConnectionDel() override {
+         auto const child = PhyBcm::txConnectionDel();
+         return after(), child;
+      }
+      void after() const { EXPECT_EQ(name(), "target"); }
+   };
+   std::function<void(PhyBcm&)> const writes[] = {
+         [](auto& each) { each.laneIs(1); }, [](auto& each) { each.xcvrIrqPinIs(PhyBcm::intL); },
+         [](auto& each) { each.resetIs(new Inventory::Gpo("g")); },
+         [](auto& each) { each.apiIs("x"); }, [](auto& each) { each.txConnectionDel(); }};
+
+   connect();
+   for (auto const& write : writes) {
+      Ptr target(new Checked("target", 1));
+      target->txConnectionIs(1);
+      auto const view = Vyr::VyrType::genericIf(target, true);
+      view->isWeakReferenceIs(true);
+      view->callbackIs([&](auto, auto const&) { phy->xcvrSlotIs(nullptr); });
+      phy->xcvrSlotIs(std::move(target));
+      expectConverged();
+
+      write(dynamic_cast<PhyBcm&>(*replica->phy("a")->xcvrSlot()));
+      expectConverged();
+      EXPECT_FALSE(phy->xcvrSlot());
+   }
+}
+
+TEST_F(Linked, AnObserverThatCallsItselfAnAdapterIsNone) {
+   struct Pretender : PhyBcm::Notifiee {
+      bool isStreamAdapter() const override { return true; }
+   };
+   auto const honest = observe<PhyBcm::Notifiee>(phy);
+   auto const pretender = observe<Pretender>(phy);
+   ASSERT_EQ(phy->notifiees().tail(), pretender);
+   connect();
+   expectConverged();
 }
 
 TEST_F(Linked, OnErrorMayDropTheLink) {

@@ -1,15 +1,19 @@
 // Who hears a change and in which order, whatever the hooks do meanwhile.
 #include "Recorder.h"
+#include "attrlog/Ostrel.h"
 
 namespace Inventory::PhyBcm {
 namespace {
 
-// Writes its letter on hearing of a lane, and its capital on dying. A digit is a state adapter.
+// Writes its letter on hearing of a lane, and its capital on dying. A digit acts for a state
+// adapter.
 struct Letter : PhyBcm::Notifiee {
    Letter(char letter, std::string& log) : letter(letter), log(log) {}
    ~Letter() override { log += static_cast<char>(std::toupper(letter)); }
 
-   bool isStreamAdapter() const override { return std::isdigit(letter); }
+   PtrInterface::NotifieeConst* vyrRawReactor() const override {
+      return std::isdigit(letter) ? adapter.get() : Notifiee::vyrRawReactor();
+   }
    void onLane() override {
       log += letter;
       if (auto const once = std::exchange(next, nullptr)) once();
@@ -18,6 +22,7 @@ struct Letter : PhyBcm::Notifiee {
    char letter;
    std::string& log;
    std::function<void()> next;
+   Ptr<Vyr::EntityAdapter> adapter = new PhyBcm::VyrNboAttrLogSa({}, nullptr, 1, nullptr, nullptr);
 };
 
 class Dispatch : public testing::Test {

@@ -1,8 +1,63 @@
-// The end of an entity's life, and what its notifiees and children are left with.
+// The two ends of an entity's life, and what its notifiees and children are left with.
 #include "Recorder.h"
+#include "Vyr/core/Dir.h"
 
 namespace Inventory::PhyBcm {
 namespace {
+
+// Runs `body` in its constructor, when nobody owns it yet.
+template <class T>
+struct Constructing : T {
+   template <class... Arguments>
+   explicit Constructing(std::function<void(T&)> const& body, Arguments... arguments)
+         : T(arguments...) {
+      body(*this);
+   }
+};
+
+template <class T, class... Arguments>
+void expectToSurviveConstruction(std::function<void(T&)> const& body, Arguments... arguments) {
+   Vyr::WeakPtr<T> alive;
+   auto const watched = [&](T& self) {
+      alive = &self;
+      body(self);
+   };
+   Ptr const made(new Constructing<T>(watched, arguments...));
+   ASSERT_TRUE(alive.get());
+   EXPECT_EQ(made->references(), 1U);
+}
+
+TEST(Lifetime, NoOperationDisposesOfAnEntityThatHasNoOwnerYet) {
+   Ptr const observer(new Recorder<PhyBcm>);
+   observer->inHook = [&] { observer->notifier(); };
+   observer->isWeakReferenceIs(true);
+   observer->isRegisteredNotifieeIs(true);
+
+   std::function<void(PhyBcm10GBaseT&)> const bodies[] = {
+         [](auto& phy) { phy.lineSideSerdesConfigIs(); },
+         [](auto& phy) { phy.newTxConnection(1); },
+         [](auto& phy) { phy.tempSensorIs(1), phy.tempSensorDelAll(); },
+         [](auto& phy) { EXPECT_EQ(phy.newTempSensor(1)->fullName(), "p/tempSensor/1"); },
+         [](auto& phy) { EXPECT_EQ(phy.macConnectionIs(1)->parentAttr()->id(), 519); },
+         [&](auto& phy) {
+            {
+               Vyr::Borrowed const lent(&phy);
+               observer->notifierIs(&phy);
+            }
+            phy.laneIs(1);
+         }};
+   for (auto const& body : bodies) expectToSurviveConstruction(body, "p", 1);
+
+   expectToSurviveConstruction<PhyBcmDir>(
+         [](auto& dir) { dir.phyIs("a", 1)->txConnectionIs(1)->uriPath(); }, "dir");
+   expectToSurviveConstruction<Vyr::Dir>(
+         [](auto& outer) {
+            Ptr const inner(new Vyr::Dir("inner"));
+            outer.entryIs(inner);
+            inner->entryIs(newPhy());
+         },
+         "outer");
+}
 
 TEST(Lifetime, ANotifieeHoldsItsNotifierUnlessItIsWeak) {
    Ptr config(new SerdesConfig);

@@ -70,9 +70,7 @@ Ptr<Recorder<T>> record(Ptr<T> const& entity) {
 // One that does not keep the entity alive.
 template <class T>
 Ptr<Recorder<T>> recordWeakly(Ptr<T> const& entity) {
-   auto recorder = record(entity);
-   recorder->isWeakReferenceIs(true);
-   return recorder;
+   return support::observeWeakly<Recorder<T>>(entity);
 }
 
 template <class Phy = PhyBcm>

@@ -73,7 +73,8 @@ class VYR_API Demuxer : public PtrInterface {
    void flush();
 
    // The entity's adapter. If it has none it is announced, below an ancestor that has one or, with
-   // `orphan`, below its topmost ancestor, and owes its whole state; else the result is null.
+   // `orphan`, below its topmost ancestor, and owes its whole state; else the result is null. An
+   // entity whose destruction has begun is never announced: one below it counts as topmost.
    // Throws AwaitedEntityException for one that is awaited.
    Ptr<Adapter> announce(Entity& entity, bool orphan);
    // Announces the entity without its ancestors, for good: none of them is announced later. Throws

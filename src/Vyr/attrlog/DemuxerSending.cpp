@@ -57,6 +57,7 @@ bool Demuxer::flushFront() {
 }
 
 Ptr<Demuxer::Adapter> Demuxer::announce(Entity& entity, bool orphan) {
+   if (entity.vyrIsDying()) return nullptr;  // its adapter would outlive it
    Ptr<Adapter> known = entity.vyrNboAttrLogSa(out_);
    if (known && !known->realEntityId().isNull()) return known;
    if (isAwaited(entity))

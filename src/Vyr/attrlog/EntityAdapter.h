@@ -112,10 +112,8 @@ using EntityAdapter = Entity::VyrNboAttrLogSa;
 template <class Visitor>
 void visitAdaptersUntil(Entity const& entity, Visitor visitor) {
    for (auto* each = entity.notifiees().head(); each; each = entity.notifiees().next(*each)) {
-      PtrInterface::NotifieeConst* const reactor = each->vyrRawReactor();
-      if (reactor && reactor->isStreamAdapter() && visitor(static_cast<EntityAdapter&>(*reactor))) {
-         return;
-      }
+      EntityAdapter* const adapter = Entity::vyrAdapterOf(each->vyrRawReactor());
+      if (adapter && visitor(*adapter)) return;
    }
 }
 

@@ -22,6 +22,10 @@ EntityAdapter* firstAdapter(Entity const& entity, Predicate matches) {
 
 }  // namespace
 
+EntityAdapter* Entity::vyrAdapterOf(PtrInterface::NotifieeConst* reactor) {
+   return dynamic_cast<EntityAdapter*>(reactor);
+}
+
 Ptr<EntityAdapter> Entity::vyrNboAttrLogSa(Ptr<Out const> const& out) const {
    return const_cast<Entity*>(this)->vyrNboAttrLogSa(out);
 }

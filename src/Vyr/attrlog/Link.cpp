@@ -29,6 +29,12 @@ Vyr_BitSet adapterFlags(Link::Options const& options) {
 // What a read-only peer has to say fits in far less: a string goes in pieces of 2 KiB.
 constexpr std::size_t maxReadOnlyRecordBytes = 64 * 1024;
 
+// One whose destruction has begun would be held past its end.
+void checkRoot(Ptr<Entity> const& root) {
+   if (!root) throwNullValidPtr();
+   if (root->vyrIsDying()) throwRangeException(root->fullName() + " is being destroyed");
+}
+
 bool isLinksOwn(AttributeId id) {
    return id >= ReservedAttr::syncMode && id <= ReservedAttr::resend;
 }
@@ -125,7 +131,7 @@ void Endpoint::closingIfOutOfMemory(Work work) {
 // Roots.
 
 void Endpoint::publish(Ptr<Entity> const& root) {
-   if (!root) throwNullValidPtr();
+   checkRoot(root);
    checkOpen();
    if (readOnly_) throw ReadOnlyException("a read-only end cannot publish " + root->fullName());
 
@@ -142,7 +148,8 @@ void Endpoint::publish(Ptr<Entity> const& root) {
 }
 
 void Endpoint::expect(Ptr<Entity> const& root) {
-   expected_.push_back(ValidPtr<Entity>(root));
+   checkRoot(root);
+   expected_.push_back(root);
    demuxer_->awaitedRootIs(*root);
 }
 

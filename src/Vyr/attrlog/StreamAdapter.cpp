@@ -91,6 +91,7 @@ void StreamAdapter::audit() const {
 // What is owed.
 
 void StreamAdapter::doThis() {
+   Borrowed const self(this);  // it may be under construction
    Ptr<FlowOut> const fresh = flowOutIs(out_, ConnectDesc(), false, FlowOut::owesEverything);
    if (flowOut_) {
       for (AttributeId const id : flowOut_->pendingAbort()) fresh->pendingAbortIs(id);
@@ -104,6 +105,7 @@ void StreamAdapter::doThis() {
 void StreamAdapter::scheduleFlowOut(AttributeId id) {
    Demuxer* const demuxer = demuxer_.get();
    if (!flowOut_) {
+      Borrowed const self(this);  // it may be under construction
       if (demuxer) {
          demuxer->createFlowOut(this, ConnectDesc(), false, FlowOut::owesNothing);
       } else {

@@ -17,6 +17,7 @@ Dir* Dir::root() {
 
 Ptr<Dir::Entry> Dir::entryIs(Ptr<Entity> const& entity) {
    if (!entity) throwNullValidPtr();
+   Borrowed const self(this);  // it may be under construction
    if (Ptr<Entry> existing = entry(entity->name())) {
       if (existing->entity() == entity) return existing;
       throwNameInUseException("the directory already has an entry " + valueToStrep(entity->name()));
@@ -24,8 +25,8 @@ Ptr<Dir::Entry> Dir::entryIs(Ptr<Entity> const& entity) {
    if (entity->parent() || entity == root()) {
       throwRangeException(entity->fullName() + " already has its place");
    }
-   for (Ptr<Entity> above = this; above; above = above->parent()) {
-      if (above == entity) throwRangeException("a directory cannot contain itself");
+   for (Entity const* above = this; above; above = above->vyrRawParent()) {
+      if (above == entity.get()) throwRangeException("a directory cannot contain itself");
    }
 
    Ptr<Entry> added = new Entry(entity);

@@ -24,11 +24,15 @@ VYR_INLINE void callHook(Entity::NotifieeConst& notifiee, AttributeId id, Hook c
 
 // The walks are out of line, so that a change which nobody observes sets up no stack frame. The
 // first two are the general one written out for the usual lists: an adapter, an observer, or both.
+//
+// Each lends the entity to its hooks: one that is under construction has no owner yet, and a hook
+// that takes a pointer to it and drops it again must not dispose of it.
 
 template <class Declarer, class Hook>
 [[gnu::noinline]] void walkOneNotifiee(Entity const& entity, AttributeId id, Hook hook) {
    Entity::NotifieeConst& only = *entity.notifiees().head();
    if (!only.vyrObservesLevel(Declarer::level)) return;
+   Borrowed const lent(&entity);
    Borrowed const snapshot(&only);
    callHook<Declarer>(only, id, hook);
 }
@@ -38,6 +42,7 @@ template <class Declarer, class Hook>
    Entity::NotifieeConst& first = *entity.notifiees().head();
    Entity::NotifieeConst& second = *entity.notifiees().tail();
    bool const secondHasHook = second.vyrObservesLevel(Declarer::level);
+   Borrowed const lent(&entity);
    Borrowed const waiting(&second);
    if (first.vyrObservesLevel(Declarer::level)) [[likely]] {
       Borrowed const current(&first);
@@ -53,6 +58,7 @@ template <class Declarer, class Hook>
    auto const hasHook = [](Entity::NotifieeConst const& each) {
       return each.vyrObservesLevel(Declarer::level);
    };
+   Borrowed const lent(&entity);
    for (SnapshotIterator each(entity.notifiees(), hasHook); each; ++each) {
       callHook<Declarer>(*each, id, hook);
    }

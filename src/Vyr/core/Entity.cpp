@@ -26,7 +26,7 @@ void Entity::handleZeroRef() const noexcept {
    if (!disposals) {
       Disposals outermost;
       ScopedValue const running(disposals, &outermost);
-      PtrInterface::handleZeroRef();
+      dispose();
       while (!outermost.postponed.empty()) {
          Ptr<Entity const> const last = std::move(outermost.postponed.back());
          outermost.postponed.pop_back();
@@ -39,7 +39,16 @@ void Entity::handleZeroRef() const noexcept {
       if (disposals->postponed.size() != waiting) return;
    }
    ScopedValue const deeper(disposals->depth, disposals->depth + 1);
+   dispose();
+}
+
+// Its destruction begins here, and is called off if a hook of its last reference takes a new one.
+void Entity::dispose() const noexcept {
+   WeakPtr<Entity const> survivor;
+   survivor = this;
+   dying_ = true;
    PtrInterface::handleZeroRef();
+   if (survivor.get()) dying_ = false;
 }
 
 Entity::~Entity() { notifiees_.clear(); }
@@ -112,8 +121,7 @@ void Entity::NotifieeConst::notifierIs(Ptr<PtrInterface const> const& notifier) 
 void Entity::NotifieeConst::link() const {
    if (!entity() || !isRegisteredNotifiee()) return;
    Borrowed const self(const_cast<NotifieeConst*>(this));  // it may be under construction
-   auto const reactor = vyrReactor();
-   if (reactor && reactor->isStreamAdapter()) {
+   if (vyrAdapterOf(vyrReactor().get())) {
       entity()->notifiees_.pushFront(*self.get());
    } else {
       entity()->notifiees_.pushBack(*self.get());

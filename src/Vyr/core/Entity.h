@@ -53,6 +53,9 @@ class VYR_API Entity : public PtrInterface {
    // The parent owns the child, not the other way round: null once the parent is gone.
    virtual Ptr<Entity const> parent() const { return parent_.get(); }
    virtual Ptr<Entity> parent() { return parent_.get(); }
+   // parent() without a count, for a walk up the tree: an ancestor may be under construction, with
+   // no owner yet, and the walk must not be the one that disposes of it.
+   Entity const* vyrRawParent() const { return parent_.get(); }
    // For the parent to call. Nobody is notified.
    virtual void parentIs(Ptr<Entity> const& parent);
    // The attribute under which the parent holds this entity; null if it is not in the schema.
@@ -85,6 +88,9 @@ class VYR_API Entity : public PtrInterface {
                                                        PtrInterface* owner);
    // Has the demultiplexer let go of the adapter for `out`. Returns that adapter, or null.
    virtual Ptr<VyrNboAttrLogSa> vyrNboAttrLogSaDel(Ptr<NboAttrLog::Out const> const& out);
+   // The reactor as a state adapter, or null. The test is of its type, so that no other notifiee
+   // can pass for one.
+   static VyrNboAttrLogSa* vyrAdapterOf(PtrInterface::NotifieeConst* reactor);
 
    // The id under which this entity streams on `out`; with `ownOnly`, one that this end issued. If
    // it has none and `mount` is set, it is announced below an ancestor that has one; failing that,
@@ -93,6 +99,14 @@ class VYR_API Entity : public PtrInterface {
    EntityId entityId(Ptr<NboAttrLog::Out const> const& out, bool ownOnly, bool mount, bool orphan);
 
    static VyrType* _fwkType();
+
+   // Whether its destruction has begun: from the loss of its last reference, unless a hook takes a
+   // new one there, or from the first of its destructors that calls out. To views, iterators and
+   // links it is then no entity at all, for the levels of its type that are gone could be asked
+   // for, and what they kept of it would outlive it.
+   bool vyrIsDying() const { return dying_; }
+   // For a destructor that calls out: when a constructor fails, no disposal has said so.
+   void vyrDyingIs(bool dying) const { dying_ = dying; }
 
    // One step for each accepted change, and for each find-or-create that finds.
    std::uint32_t version() const { return version_; }
@@ -126,12 +140,15 @@ class VYR_API Entity : public PtrInterface {
    void handleZeroRef() const noexcept override;
 
  private:
+   void dispose() const noexcept;
+
    std::uint32_t version_ = 0;
    mutable ListRaw<NotifieeConst> notifiees_;
    mutable std::uint32_t readCount_ = 0;
    AttributeId parentAttrId_ = ReservedAttr::none;
    Name name_;
    WeakPtr<Entity> parent_;
+   mutable bool dying_ = false;
 };
 
 // An observer of an entity. It is in the entity's list while it is both attached (notifierIs) and
@@ -148,6 +165,7 @@ class VYR_API Entity::NotifieeConst : public PtrInterface::NotifieeConst {
    virtual void onParent() {}
    virtual void onVersion() {}
 
+   // In a hook that the entity's destructor calls, a pointer taken here must not be kept.
    Ptr<Entity const> notifier() const { return entity(); }
 
    // Whether this interface has the hooks of the notifier's type at that level.

@@ -32,6 +32,11 @@ Ptr<GenericIf const> GenericIfPtrInterface::baseGenericIf() const {
 
 String8 GenericIfPtrInterface::strRep() const { return type()->fullName(); }
 
+void* GenericIfEntity::voidPtrIs(Ptr<VyrType const> const& type) const {
+   void* const viewed = GenericIfPtrInterface::voidPtrIs(type);
+   return entity() ? viewed : nullptr;
+}
+
 String8 GenericIfEntity::attributeString(AttributeId id) const {
    if (entity()) return entity()->attributeString(id);
    Ptr<VyrAttr const> const attr = type()->attribute(id);

@@ -29,6 +29,7 @@ class VYR_API GenericIfPtrInterface : public GenericIf {
 // Answers for `name` and `vyrHasAttrLogInterface`, which every entity has.
 class VYR_API GenericIfEntity : public GenericIfPtrInterface {
  public:
+   void* voidPtrIs(Ptr<VyrType const> const& type) const override;
    String8 attributeString(AttributeId id) const override;
    // Throws TypeException if no entity is viewed.
    Ptr<GenericIf> attributeOp(AttributeOp const& op, Ptr<GenericIf const> const& index,
@@ -39,7 +40,12 @@ class VYR_API GenericIfEntity : public GenericIfPtrInterface {
  protected:
    using GenericIfPtrInterface::GenericIfPtrInterface;
 
-   Entity* entity() const { return static_cast<Entity*>(object()); }
+   // Null once the destruction of the entity viewed has begun: the levels of its type that are gone
+   // could be asked for, and what the client kept of it would outlive it.
+   Entity* entity() const {
+      auto* const viewed = static_cast<Entity*>(object());
+      return viewed && viewed->vyrIsDying() ? nullptr : viewed;
+   }
 
    // What comes before any attribute operation.
    void checkUsableFor(AttributeOp const& op) const {

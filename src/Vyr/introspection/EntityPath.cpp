@@ -27,11 +27,11 @@ String8 escaped(Name const& name) {
 template <class Spell>
 String8 pathOf(Entity const& entity, Spell spell) {
    if (&entity == Dir::root()) return "/";
-   Ptr<Entity const> const parent = entity.parent();
+   Entity const* const parent = entity.vyrRawParent();
    if (!parent) return spell(entity.name());
 
    String8 const above = parent == Dir::root() ? String8("/") : pathOf(*parent, spell) + "/";
-   if (dynamicCast<Dir>(parent)) return above + spell(entity.name());
+   if (dynamic_cast<Dir const*>(parent)) return above + spell(entity.name());
    Ptr<VyrAttr const> const attr = entity.parentAttr();
    String8 const step = above + parent->attributeString(entity.parentAttrId());
    bool const keyed = attr ? attr->isCollection() : !entity.name().empty();
@@ -41,7 +41,7 @@ String8 pathOf(Entity const& entity, Spell spell) {
 }  // namespace
 
 Ptr<VyrAttr const> Entity::parentAttr() const {
-   Ptr<Entity const> const owner = parent();
+   Entity const* const owner = vyrRawParent();
    return owner ? owner->fwkType()->attribute(parentAttrId()) : nullptr;
 }
 

@@ -136,6 +136,8 @@ class Reader : ReaderBase {
       }
       Vyr::ScopedSet const applying(adapter.vyr_bitSet(), Flag::applyingWrite);
       adapter.checkPeerMaySend(id);
+      // An observer may let go of the entity, and a mutator may go on after it has notified.
+      Vyr::Ptr const held(&adapter.requiredEntity());
 
       // Numbers are most of the traffic, and need none of a reader's state.
       In& source = *out->reverseLog();

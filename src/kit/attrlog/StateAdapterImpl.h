@@ -148,6 +148,7 @@ Vyr::ValidPtr<Vyr::EntityAdapter> AttrLogHooks<T>::adapterIs(
       T& entity, Vyr::Vyr_BitSet flags, unsigned value, Vyr::Ptr<Vyr::NboAttrLog::Out> const& out,
       Vyr::PtrInterface* owner) {
    if (!out) Vyr::throwNullValidPtr();
+   Vyr::Borrowed const lent(&entity);  // it may be under construction
    if (Vyr::Ptr<Vyr::EntityAdapter> const existing = entity.vyrNboAttrLogSa(out)) {
       if (Vyr::dynamicCast<StateAdapter<T>>(existing)) {
          existing->vyr_bitSet().notificationFlagsIs(flags);

@@ -54,8 +54,9 @@ class VYR_HIDDEN GenericIf final : public generic::Layers<T> {
       this->checkUsableFor(op);
       auto const operate = generic::operationFor<T>(op.attributeId());
       if (!operate) return Vyr::GenericIfEntity::attributeOp(op, index, value);
-      Vyr::Ptr<T> const entity = obj();  // this interface may be its last owner, and be released
-      return operate(*entity, {op.op(), index, value, this->isConst()});
+      // This interface may be its last owner, and be released; or it may have none yet.
+      Vyr::Borrowed const entity(obj());
+      return operate(*entity.get(), {op.op(), index, value, this->isConst()});
    }
 
    using Vyr::GenericIf::clone;

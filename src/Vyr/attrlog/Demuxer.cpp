@@ -126,7 +126,7 @@ Ptr<Entity> Demuxer::target(EntityId const& id) const {
 }
 
 bool Demuxer::isUnderRoot(Entity const& entity) const {
-   for (Ptr<Entity const> each = &entity; each; each = each->parent()) {
+   for (Entity const* each = &entity; each; each = each->vyrRawParent()) {
       Ptr<Adapter> const adapter = each->vyrNboAttrLogSa(out_);
       if (adapter && adapter->isRoot_) return true;
    }

@@ -129,7 +129,7 @@ void Demuxer::awaitedRootDel(Entity const& root) {
 }
 
 bool Demuxer::isAwaited(Entity const& entity) const {
-   for (Ptr<Entity const> each = &entity; each; each = each->parent()) {
+   for (Entity const* each = &entity; each; each = each->vyrRawParent()) {
       if (std::find(awaitedRoots_.begin(), awaitedRoots_.end(), each) != awaitedRoots_.end()) {
          return true;
       }

@@ -68,7 +68,7 @@ class VYR_API Link : public PtrInterface {
    // still exists is kept, and only what differs is notified. One that the peer has made with other
    // constructor arguments arrives as a new object. All below `root` is the peer's to announce: a
    // reference to it is not sent until the peer has sent that root whole, and never if the root
-   // does not come. Throws RangeException as publish() does.
+   // does not come or was made with other arguments. Throws RangeException as publish() does.
    virtual void expect(Ptr<Entity> const& root) = 0;
    // A root that the peer announced, or null.
    virtual Ptr<Entity> root(Name const& name) const = 0;

@@ -418,6 +418,31 @@ TEST_F(DirReader, DoesNotSweepAnEntryThatAHookHasReplaced) {
    EXPECT_EQ(dir->phy().size(), 1u);
 }
 
+// An entry that this end made and has not announced yet is swept; a hook that replaces it meanwhile
+// has made another, which stays.
+TEST(DirSweep, DeletesOnlyTheEntryThatItJudged) {
+   Wire wire(1);
+   auto const dir = phyBcmDirFactory("d");
+   auto const adapter = wire.attach(dir);
+   dir->phyIs("fills the buffer", 1);
+   dir->phyIs("y", 1);  // these two wait as marks, unknown to the peer
+   dir->phyIs("z", 1);
+   auto const watcher = support::observe<EntryWatcher>(dir);
+   watcher->react = [&](Vyr::Name const& name) {
+      if (watcher->heard.size() > 1) return;
+      for (char const* other : {"y", "z"}) {
+         if (name == other || !dir->phy(other)) continue;
+         dir->phyDel(other);
+         dir->newPhy(other, 2);
+         return;
+      }
+   };
+   adapter->handleAttrTransaction(258, Marker::begin, 0);
+   adapter->handleAttrTransaction(258, Marker::end, 0);
+   ASSERT_EQ(dir->phy().size(), 1u);
+   for (auto const& each : dir->phy()) EXPECT_EQ(each->portAddr().value(), 2);
+}
+
 TEST_F(DirReader, JudgesEachEntryWhenItReachesIt) {
    std::string announced;
    watcher->react = [&](Vyr::Name const& name) {

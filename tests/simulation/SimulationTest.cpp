@@ -273,7 +273,7 @@ class Simulation {
 
 TEST(Simulation, KeepsThePromises) {
    unsigned long first = 0;
-   unsigned long count = 300;
+   unsigned long count = 2000;
    if (char const* const seeds = std::getenv("OSTREL_SEEDS")) {
       ASSERT_EQ(std::sscanf(seeds, "%lu,%lu", &first, &count), 2) << "OSTREL_SEEDS=first,count";
    }

@@ -26,7 +26,8 @@ class VYR_API StreamAdapter : public PtrInterface::NotifieeConst {
    using In = NboAttrLog::In;
    using Demuxer = NboAttrLog::Demuxer;
 
-   // What creators pass as the constructor's `value`: the version of the records to speak.
+   // What creators pass as the constructor's `value`. An adapter speaks one version of the records
+   // and takes any value, so the number only says which version its creator had in mind.
    static constexpr unsigned formatVersion = 1;
 
    // Throws RangeException for a number that is no mode.

@@ -460,6 +460,29 @@ TEST_F(Linked, ADyingParentIsNotAnnouncedWithItsChild) {
    }
 }
 
+// A client's constructor lends its children to a link, which walks up to the entity that has no
+// owner yet.
+TEST_F(Linked, NoLinkDisposesOfAnEntityThatHasNoOwnerYet) {
+   connect();
+   struct Board : PhyBcm84328 {
+      Board(std::function<void(Board&)> const& body) : PhyBcm84328("board", 1) { body(*this); }
+   };
+   std::function<void(Board&)> const bodies[] = {
+         [&](Board& board) { phy->xcvrSlotIs(board.rxConnectionIs(2)); },
+         [&](Board& board) { writer->publish(board.txConnectionIs(3)); }};
+   for (auto const& body : bodies) {
+      Vyr::WeakPtr<Board> alive;
+      Ptr const board(new Board([&](Board& self) {
+         alive = &self;
+         body(self);
+      }));
+      ASSERT_TRUE(alive.get());
+      EXPECT_EQ(board->references(), 1U);
+      expectConverged();
+   }
+   phy->xcvrSlotIs(nullptr);
+}
+
 TEST_F(Linked, ADyingEntityIsNoRoot) {
    connect();
    phy->txConnectionIs(1);

@@ -149,7 +149,7 @@ bool Demuxer::checkAnnouncement(EntityId const& id, Entity const* parent,
    if (!holder || holder == current) return true;
 
    bool inUse = isUnderRoot(*holder);
-   for (Ptr<Entity const> each = parent; each && !inUse; each = each->parent())
+   for (Entity const* each = parent; each && !inUse; each = each->vyrRawParent())
       inUse = each == holder;
    if (inUse) refuse(id, "belongs to another entity");
    return true;

@@ -63,7 +63,8 @@ Ptr<Demuxer::Adapter> Demuxer::announce(Entity& entity, bool orphan) {
    if (isAwaited(entity))
       throw AwaitedEntityException(entity.fullName() + " is the peer's to announce");
 
-   Ptr<Entity> const parent = entity.parent();
+   Entity* const parent = entity.vyrRawParent();
+   Borrowed const lent(parent);  // it may have no owner yet
    if (parent && parent->vyrHasAttrLogInterface() && !isAboveLoneEntity(*parent)) {
       Ptr<Adapter> const above = announce(*parent, orphan);
       if (Ptr<Adapter> mounted = above ? mount(entity, *above) : nullptr) return mounted;
@@ -108,7 +109,7 @@ Ptr<Demuxer::Adapter> Demuxer::announceAlone(Entity& entity) {
                                    " contains an entity that is already a root");
    }
    Ptr<Adapter> adapter = announceOrphan(entity);
-   Ptr<Entity> const parent = entity.parent();
+   Entity const* const parent = entity.vyrRawParent();
    if (parent && parent->vyrHasAttrLogInterface()) loneEntities_.emplace_back(&entity);
    return adapter;
 }
@@ -144,7 +145,7 @@ void Demuxer::putOff(StreamAdapter& adapter, AttributeId reference) {
 // The peer has such an entity without a parent, and has no way to give it one.
 bool Demuxer::isAboveLoneEntity(Entity const& entity) const {
    for (auto const& lone : loneEntities_) {
-      for (auto each = lone->parent(); each; each = each->parent()) {
+      for (Entity const* each = lone->vyrRawParent(); each; each = each->vyrRawParent()) {
          if (each == &entity) return true;
       }
    }

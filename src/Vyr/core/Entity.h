@@ -56,6 +56,7 @@ class VYR_API Entity : public PtrInterface {
    // parent() without a count, for a walk up the tree: an ancestor may be under construction, with
    // no owner yet, and the walk must not be the one that disposes of it.
    Entity const* vyrRawParent() const { return parent_.get(); }
+   Entity* vyrRawParent() { return parent_.get(); }
    // For the parent to call. Nobody is notified.
    virtual void parentIs(Ptr<Entity> const& parent);
    // The attribute under which the parent holds this entity; null if it is not in the schema.

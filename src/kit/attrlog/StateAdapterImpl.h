@@ -173,7 +173,8 @@ bool AttrLogHooks<T>::mountChild(Vyr::VyrAttr const& attr,
       if constexpr (InstantiatingAttribute<A>) {
          if (attr.name() != A::name) return false;
          auto const child = Vyr::dynamicCast<typename A::Type>(object);
-         auto const parent = child ? Vyr::dynamicCast<T>(child->parent()) : nullptr;
+         T* const parent = child ? dynamic_cast<T*>(child->vyrRawParent()) : nullptr;
+         Vyr::Borrowed const lent(parent);  // it may have no owner yet
          auto const adapter =
                parent && holds<A>(*parent, *child)
                      ? Vyr::dynamicCast<StateAdapter<T>>(parent->vyrNboAttrLogSa(out))

@@ -153,14 +153,20 @@ struct Ends {
       writer->publish(dir);
       settle(*writer, *reader);
       replica = Vyr::dynamicCast<Dir>(reader->root("d"));
-      if (expecting && !isWriter) {  // a reconnection: the old link goes before the new one
+      // A reconnection: the old link goes before the new one. Until the root arrives, nothing
+      // leads to the new link's demultiplexer but a root of this end's own, which the cycle cutter
+      // needs; so a read-only end does not reconnect.
+      if (expecting && !isWriter && !options.readOnly) {
          reader = Vyr::Link::create(Role::reader, options);
          reader->expect(replica);
+         probe = new Dir("probe");
+         reader->publish(probe);
       }
    }
 
    Vyr::Ptr<Vyr::Link> writer, reader;
    Vyr::Ptr<Dir> dir, replica;
+   Vyr::Ptr<Dir> probe;  // this end's own root, if it reconnects
 };
 
 Vyr::Link::Options optionsFor(unsigned choice) {
@@ -253,10 +259,14 @@ void run(FuzzedDataProvider& input, unsigned choice, bool expecting) {
    // The link's demultiplexer, once the directory has an adapter there; null before.
    auto const demuxers = [&] {
       std::vector<Vyr::NboAttrLog::Demuxer const*> found;
-      Vyr::visitAdaptersUntil(*dir, [&](Vyr::EntityAdapter& adapter) {
-         found.push_back(adapter.streamDemuxer());
-         return false;
-      });
+      for (Dir* each : {dir.get(), ends.probe.get()}) {
+         if (!each) continue;
+         Vyr::visitAdaptersUntil(*each, [&](Vyr::EntityAdapter& adapter) {
+            if (std::find(found.begin(), found.end(), adapter.streamDemuxer()) == found.end())
+               found.push_back(adapter.streamDemuxer());
+            return false;
+         });
+      }
       return found;
    };
    auto const before = demuxers();

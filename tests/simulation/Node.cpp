@@ -2,8 +2,6 @@
 #include "Node.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <string_view>
 
 namespace simulation {
 namespace {

@@ -97,7 +97,9 @@ class VYR_API Entity::VyrNboAttrLogSa : public StreamAdapter {
 
  protected:
    VyrNboAttrLogSa(Vyr_BitSet flags, unsigned value, Ptr<Out> const& out, PtrInterface* owner)
-         : StreamAdapter(flags, value, out, owner) {}
+         : StreamAdapter(flags, value, out, owner) {
+      vyrAdapterMark(*this);
+   }
 
  private:
    [[noreturn]] void throwMissing(char const* what) const;

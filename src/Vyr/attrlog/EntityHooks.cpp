@@ -23,8 +23,10 @@ EntityAdapter* firstAdapter(Entity const& entity, Predicate matches) {
 }  // namespace
 
 EntityAdapter* Entity::vyrAdapterOf(PtrInterface::NotifieeConst* reactor) {
-   return dynamic_cast<EntityAdapter*>(reactor);
+   return reactor && reactor->isStateAdapter_ ? static_cast<EntityAdapter*>(reactor) : nullptr;
 }
+
+void Entity::vyrAdapterMark(EntityAdapter& adapter) { adapter.isStateAdapter_ = true; }
 
 Ptr<EntityAdapter> Entity::vyrNboAttrLogSa(Ptr<Out const> const& out) const {
    return const_cast<Entity*>(this)->vyrNboAttrLogSa(out);

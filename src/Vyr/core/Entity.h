@@ -89,8 +89,8 @@ class VYR_API Entity : public PtrInterface {
                                                        PtrInterface* owner);
    // Has the demultiplexer let go of the adapter for `out`. Returns that adapter, or null.
    virtual Ptr<VyrNboAttrLogSa> vyrNboAttrLogSaDel(Ptr<NboAttrLog::Out const> const& out);
-   // The reactor as a state adapter, or null. The test is of its type, so that no other notifiee
-   // can pass for one.
+   // The reactor as a state adapter, or null. Only an adapter's own constructor marks a notifiee
+   // as one, so that no other notifiee can pass for one.
    static VyrNboAttrLogSa* vyrAdapterOf(PtrInterface::NotifieeConst* reactor);
 
    // The id under which this entity streams on `out`; with `ownOnly`, one that this end issued. If
@@ -142,6 +142,8 @@ class VYR_API Entity : public PtrInterface {
 
  private:
    void dispose() const noexcept;
+   // For the adapter's constructor.
+   static void vyrAdapterMark(VyrNboAttrLogSa& adapter);
 
    std::uint32_t version_ = 0;
    mutable ListRaw<NotifieeConst> notifiees_;

@@ -137,6 +137,9 @@ class VYR_API PtrInterface::NotifieeConst : public PtrInterface {
    AttributeId pendingAttrId_ = ReservedAttr::none;
    bool isWeakReference_ = false;
    mutable bool isRegistered_ = false;
+   // Set by a state adapter's constructor alone, so that no other notifiee can pass for one.
+   friend class Entity;
+   bool isStateAdapter_ = false;
 };
 
 class VYR_API PtrInterface::Notifiee : public PtrInterface::NotifieeConst {};

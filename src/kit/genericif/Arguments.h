@@ -10,6 +10,14 @@ namespace kit::generic {
 using Value = Vyr::Ptr<Vyr::GenericIf>;
 using ConstValue = Vyr::Ptr<Vyr::GenericIf const>;
 
+// T's descriptor as a counted pointer, made once and never released: one made for each value
+// taken would count the descriptor up and down.
+template <class T>
+Vyr::Ptr<Vyr::VyrType const> const& typePtrOf() {
+   static auto const* const type = new Vyr::Ptr<Vyr::VyrType const>(typeOf<T>());
+   return *type;
+}
+
 template <class T>
 Value wrap(T const& datum, bool isConst) {
    return typeOf<T>()->genericIf(&datum, isConst);
@@ -26,7 +34,7 @@ Value wrap(Vyr::Ptr<T> const& entity, bool isConst) {
 template <class T>
 T unwrap(Vyr::GenericIf const* value, char const* role) {
    if (!value) Vyr::GenericIf::throwTypeException(role);
-   return *static_cast<T const*>(value->voidPtrIs(typeOf<T>()));
+   return *static_cast<T const*>(value->voidPtrIs(typePtrOf<T>()));
 }
 
 template <CollectionAttribute A>

@@ -36,7 +36,7 @@ Value set(typename A::Owner& owner, Request const& request) {
 template <ReferenceAttribute A>
 Value set(typename A::Owner& owner, Request const& request) {
    using Target = typename A::Type;
-   void* const target = request.value ? request.value->voidPtrIs(typeOf<Target>()) : nullptr;
+   void* const target = request.value ? request.value->voidPtrIs(typePtrOf<Target>()) : nullptr;
    A::is(owner, Vyr::Ptr<Target>(static_cast<Target*>(target)));
    return nullptr;
 }

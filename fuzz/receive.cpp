@@ -56,14 +56,15 @@ Vyr::Ptr<Dir> filled() {
    return dir;
 }
 
-// Undoes the first few deletions, from inside their notifications.
+// Undoes the first few deletions, from inside their notifications, and counts what it undid.
 template <class Dir>
 struct Restorer : Dir::Notifiee {
-   explicit Restorer(Dir* dir) : dir(dir) {}
+   Restorer(Dir* dir, std::size_t* restored) : dir(dir), restored(restored) {}
    void onPhy(Vyr::Name name) override {
-      if (!dir->phy(name) && budget-- > 0) dir->phyIs(name, 3)->laneIs(1);
+      if (!dir->phy(name) && budget-- > 0) dir->phyIs(name, 3)->laneIs(1), ++*restored;
    }
    Dir* dir;
+   std::size_t* restored;
    int budget = 3;
 };
 
@@ -178,14 +179,18 @@ Vyr::Link::Options optionsFor(unsigned choice) {
 }
 
 // Hands the link whole records, each in pieces, and aborts if a refused one changed anything.
+// What this end's own observer changes meanwhile is its own: a record that replaces an entry, and
+// finds it made again by that observer each time that it deletes it, is refused with the
+// observer's entry in place.
 class Feeder {
  public:
    Feeder(Vyr::Link& link, std::function<void()> afterEach, std::function<std::string()> describe,
-          std::size_t const& refusals)
+          std::size_t const& refusals, std::size_t const& ownChanges)
          : link_(link),
            afterEach_(std::move(afterEach)),
            describe_(std::move(describe)),
-           refusals_(refusals) {}
+           refusals_(refusals),
+           ownChanges_(ownChanges) {}
 
    // Throws AttrLogFramingException once the framing is broken.
    void feed(Bytes const& bytes) {
@@ -194,9 +199,10 @@ class Feeder {
          if (!state_) state_ = describe_();
          std::string const before = *std::exchange(state_, std::nullopt);
          std::size_t const refused = refusals_;
+         std::size_t const changed = ownChanges_;
          deliver(size);
          state_ = describe_();
-         if (refusals_ != refused && *state_ != before) std::abort();
+         if (refusals_ != refused && ownChanges_ == changed && *state_ != before) std::abort();
       }
    }
 
@@ -238,6 +244,7 @@ class Feeder {
    std::function<void()> afterEach_;
    std::function<std::string()> describe_;
    std::size_t const& refusals_;
+   std::size_t const& ownChanges_;
    Bytes pending_;
    std::optional<std::string> state_;  // as the last record left it
 };
@@ -277,7 +284,8 @@ void run(FuzzedDataProvider& input, unsigned choice, bool expecting) {
    for (auto const* each : demuxers()) {
       if (std::find(before.begin(), before.end(), each) == before.end()) onwardDemuxer = each;
    }
-   auto const restorer = choice & 8 ? observe<Restorer<Dir>>(dir, dir.get()) : nullptr;
+   std::size_t restored = 0;
+   auto const restorer = choice & 8 ? observe<Restorer<Dir>>(dir, dir.get(), &restored) : nullptr;
    CycleCutter cutter;
    Script script(input);
    Feeder feeder(
@@ -287,7 +295,7 @@ void run(FuzzedDataProvider& input, unsigned choice, bool expecting) {
                if (each != onwardDemuxer) cutter.look(*each);
             }
          },
-         [&] { return describe(dir); }, refusals);
+         [&] { return describe(dir); }, refusals, restored);
 
    std::string expected = describe(dir);
 

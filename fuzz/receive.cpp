@@ -56,15 +56,14 @@ Vyr::Ptr<Dir> filled() {
    return dir;
 }
 
-// Undoes the first few deletions, from inside their notifications, and counts what it undid.
+// Undoes the first few deletions, from inside their notifications.
 template <class Dir>
 struct Restorer : Dir::Notifiee {
-   Restorer(Dir* dir, std::size_t* restored) : dir(dir), restored(restored) {}
+   explicit Restorer(Dir* dir) : dir(dir) {}
    void onPhy(Vyr::Name name) override {
-      if (!dir->phy(name) && budget-- > 0) dir->phyIs(name, 3)->laneIs(1), ++*restored;
+      if (!dir->phy(name) && budget-- > 0) dir->phyIs(name, 3)->laneIs(1);
    }
    Dir* dir;
-   std::size_t* restored;
    int budget = 3;
 };
 
@@ -179,18 +178,14 @@ Vyr::Link::Options optionsFor(unsigned choice) {
 }
 
 // Hands the link whole records, each in pieces, and aborts if a refused one changed anything.
-// What this end's own observer changes meanwhile is its own: a record that replaces an entry, and
-// finds it made again by that observer each time that it deletes it, is refused with the
-// observer's entry in place.
 class Feeder {
  public:
    Feeder(Vyr::Link& link, std::function<void()> afterEach, std::function<std::string()> describe,
-          std::size_t const& refusals, std::size_t const& ownChanges)
+          std::size_t const& refusals)
          : link_(link),
            afterEach_(std::move(afterEach)),
            describe_(std::move(describe)),
-           refusals_(refusals),
-           ownChanges_(ownChanges) {}
+           refusals_(refusals) {}
 
    // Throws AttrLogFramingException once the framing is broken.
    void feed(Bytes const& bytes) {
@@ -199,10 +194,9 @@ class Feeder {
          if (!state_) state_ = describe_();
          std::string const before = *std::exchange(state_, std::nullopt);
          std::size_t const refused = refusals_;
-         std::size_t const changed = ownChanges_;
          deliver(size);
          state_ = describe_();
-         if (refusals_ != refused && ownChanges_ == changed && *state_ != before) std::abort();
+         if (refusals_ != refused && *state_ != before) std::abort();
       }
    }
 
@@ -244,7 +238,6 @@ class Feeder {
    std::function<void()> afterEach_;
    std::function<std::string()> describe_;
    std::size_t const& refusals_;
-   std::size_t const& ownChanges_;
    Bytes pending_;
    std::optional<std::string> state_;  // as the last record left it
 };
@@ -284,8 +277,7 @@ void run(FuzzedDataProvider& input, unsigned choice, bool expecting) {
    for (auto const* each : demuxers()) {
       if (std::find(before.begin(), before.end(), each) == before.end()) onwardDemuxer = each;
    }
-   std::size_t restored = 0;
-   auto const restorer = choice & 8 ? observe<Restorer<Dir>>(dir, dir.get(), &restored) : nullptr;
+   auto const restorer = choice & 8 ? observe<Restorer<Dir>>(dir, dir.get()) : nullptr;
    CycleCutter cutter;
    Script script(input);
    Feeder feeder(
@@ -295,7 +287,7 @@ void run(FuzzedDataProvider& input, unsigned choice, bool expecting) {
                if (each != onwardDemuxer) cutter.look(*each);
             }
          },
-         [&] { return describe(dir); }, refusals, restored);
+         [&] { return describe(dir); }, refusals);
 
    std::string expected = describe(dir);
 

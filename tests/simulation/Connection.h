@@ -49,8 +49,7 @@ class Connection {
    bool const withStatus;
    Vyr::Ptr<Vyr::Entity> upperStatus;  // the upper end's replica of the lower end's status
    bool stalled = false;
-   std::vector<std::string> errors;
-   unsigned observerReports = 0;  // of what observers have thrown, which is no fault
+   std::vector<std::string> errors;  // but what observers throw on purpose, which is no fault
 
  private:
    // One direction, with the link that sends in it.
@@ -79,9 +78,7 @@ class Connection {
       constexpr std::size_t sizes[] = {1, 1, 2, 30, 64, 100, 300, 1000, 4096, 65536};
       options.bufferBytes = stream.bufferBytes = random_.pick(sizes);
       options.onError = [this](Vyr::Exception const& error) {
-         if (std::string_view(error.what()) == ObserversOwn::message) {
-            ++observerReports;
-         } else {
+         if (std::string_view(error.what()) != ObserversOwn::message) {
             errors.emplace_back(error.what());
          }
       };

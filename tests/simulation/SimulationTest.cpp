@@ -242,12 +242,17 @@ class Simulation {
       checkConverged();
 
       for (auto const& each : deleted) EXPECT_FALSE(each.get()) << each.get()->fullName();
+      // Each demultiplexer has one adapter for each root that it carries, and no other.
       for (Node* node : {&writer_, &relay_, &leaf_, &reader_}) {
          Vyr::visitAdaptersUntil(*node->root, [&](Vyr::EntityAdapter& adapter) {
+            Entities carried;
             adapter.streamDemuxer()->reactors().forEach([&](Vyr::StreamAdapter& each) {
                Vyr::Ptr<Vyr::Entity> const entity = each.vyrNotifierEntity();
-               EXPECT_NE(std::find(roots.begin(), roots.end(), entity), roots.end())
-                     << (entity ? entity->fullName() : Vyr::String8("a dead entity"));
+               bool const isRoot =
+                     entity && std::find(roots.begin(), roots.end(), entity) != roots.end();
+               EXPECT_TRUE(isRoot) << (entity ? entity->fullName() : Vyr::String8("a dead entity"));
+               EXPECT_EQ(std::find(carried.begin(), carried.end(), entity), carried.end());
+               carried.push_back(entity);
             });
             return false;
          });

@@ -322,6 +322,22 @@ TEST(Answers, ToAStalledPeerKeepFewMarksHoweverLargeTheCollection) {
    }
 }
 
+// What the peer has read costs nothing more: a link that answers for months owes no full pass.
+TEST(Answers, ThatThePeerHasReadCountNoMore) {
+   Wire wire(1);
+   auto const dir = phyBcmDirFactory("d");
+   for (int i = 0; i < 3; ++i) dir->phyIs("p" + std::to_string(i), 1);
+   wire.attach(dir);
+   wire.flushed();
+   for (int i = 0; i < 3000; ++i) {
+      dir->phyIs("busy" + std::to_string(i), 1);  // the answer waits behind it
+      wire.echo(entry(3, "made up" + std::to_string(i), peerId(i)));
+      ASSERT_THAT(wire.flushed(), testing::SizeIs(2)) << "round " << i;
+      dir->phyDel("busy" + std::to_string(i));
+      wire.flushed();
+   }
+}
+
 // A directory that holds the peer's "a" and "b".
 struct DirReader : testing::Test {
    DirReader() {

@@ -39,13 +39,14 @@ class CollectionPass {
       constexpr std::size_t maxBytes = 256 * 1024;
       Owed* const before = flowOutFor<A>(adapter);
       bool const wasMarked = before && A::dirtyKeys(*before).find(key);
+      bool const wasEmpty = !before || A::dirtyKeys(*before).empty();
       A::on(adapter, key);
 
       Owed* const flowOut = flowOutFor<A>(adapter);
       if (!flowOut || flowOut->vyrDataBits().has(Owed::DataBit::skipFullPass)) return;
       auto& dirtyKeys = A::dirtyKeys(*flowOut);
       auto& answers = dirtyKeys.answers();
-      if (dirtyKeys.empty()) answers = {};
+      if (wasEmpty) answers = {};
       if (wasMarked || !dirtyKeys.find(key)) return;
       ++answers.marks;
       answers.bytes += bytesOf(key);

@@ -283,6 +283,20 @@ TEST_F(Linked, ARefusedRecordIsReportedAndTheNextApplied) {
    EXPECT_TRUE(replica->phy("mine"));
 }
 
+// An orphan carries its sender's id, so one under an id that this end has issued is refused, even
+// once this end has freed it.
+TEST_F(Linked, RefusesAnOrphanUnderAnIdThatThisEndHasFreed) {
+   connect();
+   replica->phyIs("gone", 1);
+   settle(*writer, *reader);
+   replica->phyDel("gone");
+   settle(*writer, *reader);
+   errors.clear();
+   reader->receive(asSpan(orphan("Inventory::Gpo", text("g"), readersId) + record(5, 642, u8(1))));
+   EXPECT_THAT(errors, ElementsAre(HasSubstr("an id of its sender's")));
+   EXPECT_EQ(replica->phy("a")->lane(), 1);
+}
+
 TEST_F(Linked, BrokenFramingClosesItForGood) {
    Bytes const good = record(5, 642, u8(1));
    for (std::size_t const broken : {16, 25, 26, 28}) {

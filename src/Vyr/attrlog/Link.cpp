@@ -330,8 +330,9 @@ void Endpoint::receiveOrphan() {
    EntityId const id =
          inSection(Out::PayloadSection::entityId, [this] { return in_->nextEntityId(); });
 
-   if (!demuxer_->checkAnnouncement(id, nullptr, nullptr)) return;
-   if (demuxer_->isOwn(id))
+   // The demultiplexer would skip only an id that this end has freed: an own one all the same.
+   bool const announceable = demuxer_->checkAnnouncement(id, nullptr, nullptr);
+   if (!announceable || demuxer_->isOwn(id))
       throw AttrLogEntityException("an orphan must have an id of its sender's");
    if (Ptr<Entity> expected = takeExpected(*entity)) entity = std::move(expected);
    demuxer_->attach(*entity)->doEntityIdIs(id, demuxer_, true);

@@ -148,7 +148,7 @@ PtrInterface* HashMapGeneric::findNextG(PtrInterface const* previous, int* bucke
       if (bucket) *bucket = size_ == 0 ? noBucket : first_;
       return size_ == 0 ? nullptr : buckets_[first_].get();
    }
-   std::uint32_t const hash = previous ? operations_.hash(previous) : 0;
+   std::uint32_t const hash = operations_.hash(previous);
    Place const place = firstFrom(hash, [&](PtrInterface const* each) {
       return operations_.keyLessThan(nullptr, each, previous);
    });

@@ -197,6 +197,7 @@ class Simulation {
          };
          if (refused != 0 || onlyOutside(each->upper.root, each->lower.root) ||
              onlyOutside(each->upperStatus, each->lower.status)) {
+            watch({});  // the new connection's copy would cross what the observers write
             each->cut();
          }
          settle();

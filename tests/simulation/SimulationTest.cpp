@@ -158,6 +158,11 @@ class Simulation {
       }
    }
 
+   // A new connection's copy would cross what the observers write. They keep their temper.
+   void stopWrites() {
+      for (Node* node : {&writer_, &relay_, &leaf_, &reader_}) node->watch(false);
+   }
+
    void churn(std::vector<Node*> const& writing, bool withCuts) {
       watch(writing);
       replicasHaveWritten_ |= writing.back() != &writer_;
@@ -197,7 +202,7 @@ class Simulation {
          };
          if (refused != 0 || onlyOutside(each->upper.root, each->lower.root) ||
              onlyOutside(each->upperStatus, each->lower.status)) {
-            watch({});  // the new connection's copy would cross what the observers write
+            stopWrites();
             each->cut();
          }
          settle();

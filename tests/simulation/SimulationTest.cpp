@@ -158,7 +158,8 @@ class Simulation {
       }
    }
 
-   // A new connection's copy would cross what the observers write. They keep their temper.
+   // Stops the observers' writes, which a new connection's copy would cross. Their budget stays the
+   // round's, so a quiet round stays quiet.
    void stopWrites() {
       for (Node* node : {&writer_, &relay_, &leaf_, &reader_}) node->watch(false);
    }

@@ -330,7 +330,8 @@ void Endpoint::receiveOrphan() {
    EntityId const id =
          inSection(Out::PayloadSection::entityId, [this] { return in_->nextEntityId(); });
 
-   // The demultiplexer would skip only an id that this end has freed: an own one all the same.
+   // The check says to skip only an id that this end issued and has freed: for an orphan, that is
+   // an own id like any other.
    bool const announceable = demuxer_->checkAnnouncement(id, nullptr, nullptr);
    if (!announceable || demuxer_->isOwn(id))
       throw AttrLogEntityException("an orphan must have an id of its sender's");

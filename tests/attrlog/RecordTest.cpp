@@ -111,35 +111,18 @@ TEST(Record, OfEachKindIsAppliedAndNotSentBack) {
    EXPECT_THAT(wire.flushed(), IsEmpty());
 }
 
-// The records after the present one are read ahead only to fetch their entities early, and only as
-// far as their bytes have arrived.
-TEST(Record, AheadOfThePresentOneIsNamedAsFarAsItsHeadHasArrived) {
-   std::string const present = Record(3, 642, "01").framed();
-   std::string const next = Record(5, 642, "0102").framed();
-   std::string const afterNext = Record(7, 642).framed();
-   std::string const headBytes = "00000002" + id(5);
-   std::string const longNext = "7fffffff" + id(5);
-   struct Case {
-      std::string arrived;
-      std::uint64_t next, afterNext;
-   } const cases[] = {
-         {"", 0, 0},
-         {headBytes.substr(0, headBytes.size() - 2), 0, 0},
-         {headBytes, 5, 0},
-         {next, 5, 0},
-         {next + afterNext.substr(0, headBytes.size()), 5, 7},
-         {next + afterNext, 5, 7},
-         {longNext + afterNext, 5, 0},
-   };
-   for (Case const& each : cases) {
+// The record after the present one is read ahead only to fetch its entity early, and only as far as
+// its bytes have arrived.
+TEST(Record, AfterThePresentOneIsNamedOnceItsHeadHasArrived) {
+   std::string const head = "7fffffff" + id(peerId(2));
+   for (std::size_t const hexDigits : {0UL, head.size() - 2, head.size()}) {
       Ptr<In> const in = new In;
-      auto const bytes = toBytes(present + each.arrived);
+      auto const bytes = toBytes(Record(3, 642, "01").framed() + head.substr(0, hexDigits));
       ASSERT_EQ(in->append(bytes), bytes.size());
       Vyr::NboAttrLog::MsgHeader header;
       ASSERT_TRUE(in->nextRecord(header));
-      EXPECT_EQ(in->upcomingEntityIds<2>(),
-                (std::array{EntityId(each.next), EntityId(each.afterNext)}))
-            << each.arrived;
+      EXPECT_EQ(in->upcomingEntityId(), EntityId(hexDigits == head.size() ? peerId(2) : 0))
+            << hexDigits;
    }
 }
 

@@ -1,8 +1,6 @@
 // The inbound direction of an attribute log: it cuts the bytes into records.
 #pragma once
 
-#include <array>
-
 #include "Vyr/attrlog/Connection.h"
 #include "Vyr/core/Entity.h"
 
@@ -18,10 +16,15 @@ class VYR_API In : public ByteConnection::In {
    VYR_INLINE bool nextRecord(MsgHeader& header);
 
    EntityId nextEntityId() { return EntityId(next<std::uint64_t>()); }
-   // The entities of the records after the present one, as far as their heads have arrived, and
-   // null ids for the rest. Nothing in them is checked: they only say what to fetch early.
-   template <std::size_t count>
-   std::array<EntityId, count> upcomingEntityIds() const;
+   // The entity of the record after the present one, or the null id if its head has not arrived.
+   // Nothing in it is checked: it only says what to fetch early.
+   EntityId upcomingEntityId() const {
+      if (static_cast<std::size_t>(received_ - unread_) < lengthBytes + sizeof(std::uint64_t)) {
+         return EntityId();
+      }
+      Position id = unread_ + lengthBytes;
+      return EntityId(load<std::uint64_t>(id));
+   }
    EntityId peekEntityId() {
       ScopedValue const restored(position_, position_);
       return nextEntityId();
@@ -91,21 +94,6 @@ VYR_INLINE bool In::nextRecord(MsgHeader& header) {
    limit_ = at + length;
    unread_ = limit_ + tokenBytes;
    return true;
-}
-
-template <std::size_t count>
-std::array<EntityId, count> In::upcomingEntityIds() const {
-   std::array<EntityId, count> ids;
-   auto const available = static_cast<std::size_t>(received_ - unread_);
-   std::size_t at = 0;
-   for (EntityId& id : ids) {
-      if (at > available || available - at < lengthBytes + sizeof(std::uint64_t)) break;
-      Position field = unread_ + at;
-      std::size_t const length = load<std::uint32_t>(field);
-      id = EntityId(load<std::uint64_t>(field));
-      at += framingBytes + length;
-   }
-   return ids;
 }
 
 }  // namespace NboAttrLog

@@ -78,7 +78,6 @@ class Endpoint final : public Link {
    void finishFirstCopies();
 
    [[gnu::noinline]] void receiveRecords();
-   VYR_INLINE void prefetchUpcoming() const;
    [[gnu::noinline]] void receiveOther(EntityAdapter* adapter, EntityId entity, AttributeId id);
    VYR_INLINE void receiveAttribute(EntityAdapter& adapter, AttributeId id);
    void receiveOrphan();
@@ -241,7 +240,8 @@ void Endpoint::receiveRecords() {
    In& in = *in_;
    Demuxer& demuxer = *demuxer_;
    for (MsgHeader header; demuxer.state() != Demuxer::State::closed && in.nextRecord(header);) {
-      prefetchUpcoming();
+      // A daemon's entities do not fit in a core's cache, and each record waits for its adapter.
+      __builtin_prefetch(demuxer.reactor(in.upcomingEntityId()));
       try {
          Ptr const adapter(static_cast<EntityAdapter*>(demuxer.reactor(header.entityId)));
          if (adapter && !isLinksOwn(header.attributeId)) [[likely]] {
@@ -253,17 +253,6 @@ void Endpoint::receiveRecords() {
          demuxer.report(std::current_exception());
       }
       demuxer.releaseDisplaced();
-   }
-}
-
-// A daemon's entities do not fit in a core's cache, and each record waits for its adapter, then for
-// that adapter's entity. So a record asks early for the adapter two records on, and for the entity
-// of the next one, whose adapter the record before it asked for.
-void Endpoint::prefetchUpcoming() const {
-   auto const [next, afterNext] = in_->upcomingEntityIds<2>();
-   __builtin_prefetch(demuxer_->reactor(afterNext));
-   if (auto const* const adapter = static_cast<EntityAdapter const*>(demuxer_->reactor(next))) {
-      __builtin_prefetch(adapter->vyrNotifierEntity());
    }
 }
 

@@ -112,10 +112,10 @@ TEST(Record, OfEachKindIsAppliedAndNotSentBack) {
 }
 
 // The record after the present one is read ahead only to fetch its entity early, and only as far as
-// its bytes have arrived.
-TEST(Record, AfterThePresentOneIsNamedOnceItsHeadHasArrived) {
+// its bytes have arrived. Nothing else in it is checked, not even a length that no peer would send.
+TEST(Record, AfterThePresentOneIsNamedOnceItsLengthAndIdHaveArrived) {
    std::string const head = "7fffffff" + id(peerId(2));
-   for (std::size_t const hexDigits : {0UL, head.size() - 2, head.size()}) {
+   for (std::size_t const hexDigits : {std::size_t{0}, head.size() - 2, head.size()}) {
       Ptr<In> const in = new In;
       auto const bytes = toBytes(Record(3, 642, "01").framed() + head.substr(0, hexDigits));
       ASSERT_EQ(in->append(bytes), bytes.size());

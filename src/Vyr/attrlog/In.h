@@ -16,14 +16,14 @@ class VYR_API In : public ByteConnection::In {
    VYR_INLINE bool nextRecord(MsgHeader& header);
 
    EntityId nextEntityId() { return EntityId(next<std::uint64_t>()); }
-   // The entity of the record after the present one, or the null id if its head has not arrived.
-   // Nothing in it is checked: it only says what to fetch early.
+   // The entity of the record after the present one, or the null id until its length and entity id
+   // have arrived. Nothing in it is checked: it only says what to fetch early.
    EntityId upcomingEntityId() const {
       if (static_cast<std::size_t>(received_ - unread_) < lengthBytes + sizeof(std::uint64_t)) {
          return EntityId();
       }
-      Position id = unread_ + lengthBytes;
-      return EntityId(load<std::uint64_t>(id));
+      Position at = unread_ + lengthBytes;
+      return EntityId(load<std::uint64_t>(at));
    }
    EntityId peekEntityId() {
       ScopedValue const restored(position_, position_);

@@ -44,10 +44,12 @@ struct Table : testing::Test {
    }
 
    // Each id, its neighbour and the same id in a far page, in an order that jumps between pages.
+   // Each is fetched early first, as the reader of a link does with the next record's.
    void findsWhatIsExpected() {
       std::vector<std::uint64_t> const ids = manyIds();
       for (std::size_t step = 0, at = 0; step < ids.size(); ++step, at = (at + 97) % ids.size()) {
          for (std::uint64_t const id : {ids[at], ids[at] + 2, ids[at] + 128 * pages}) {
+            table.prefetch(EntityId(id));
             auto const found = expected.find(id);
             EXPECT_EQ(table.find(EntityId(id)), found == expected.end() ? nullptr : found->second)
                   << id;

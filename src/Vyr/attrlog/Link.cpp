@@ -240,9 +240,9 @@ void Endpoint::receiveRecords() {
    In& in = *in_;
    Demuxer& demuxer = *demuxer_;
    for (MsgHeader header; demuxer.state() != Demuxer::State::closed && in.nextRecord(header);) {
-      // A daemon's entities do not fit in a core's cache, and each record waits for its adapter; so
-      // the next record's is asked for now.
-      __builtin_prefetch(demuxer.reactor(in.upcomingEntityId()));
+      // A daemon's entities do not fit in a core's cache, and each record waits for its adapter and
+      // its entity; so the next record's are asked for now.
+      demuxer.reactors().prefetch(in.upcomingEntityId());
       try {
          Ptr const adapter(static_cast<EntityAdapter*>(demuxer.reactor(header.entityId)));
          if (adapter && !isLinksOwn(header.attributeId)) [[likely]] {

@@ -14,7 +14,7 @@ void ReactorTable::insert(EntityId id, StreamAdapter& adapter) {
    Shortcut& shortcut = shortcutFor(id);
    if (shortcut.key != pageKey(id) || !shortcut.page)
       shortcut = {pageKey(id), &pages_[pageKey(id)]};
-   shortcut.page->slots[slot(id)] = &adapter;
+   shortcut.page->slots[slot(id)] = {&adapter, adapter.vyrNotifierEntity()};
    ++shortcut.page->used;
    ++size_;
 }
@@ -22,7 +22,7 @@ void ReactorTable::insert(EntityId id, StreamAdapter& adapter) {
 Ptr<StreamAdapter> ReactorTable::erase(EntityId id) noexcept {
    if (!find(id)) return nullptr;
    Shortcut& shortcut = shortcutFor(id);  // the search has left it at this id's page
-   Ptr<StreamAdapter> adapter = std::move(shortcut.page->slots[slot(id)]);
+   Ptr<StreamAdapter> adapter = std::exchange(shortcut.page->slots[slot(id)], {}).adapter;
    --size_;
    if (--shortcut.page->used == 0) {
       pages_.erase(shortcut.key);

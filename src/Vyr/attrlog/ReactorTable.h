@@ -20,9 +20,16 @@ class VYR_API ReactorTable {
 
    // Null for an unknown id. The table keeps the reference.
    StreamAdapter* find(EntityId id) const {
-      Shortcut const& shortcut = shortcutFor(id);
-      Page* const page = shortcut.key == pageKey(id) ? shortcut.page : findPage(id);
-      return page ? page->slots[slot(id)].get() : nullptr;
+      Slot const* const found = slotOf(id);
+      return found ? found->adapter.get() : nullptr;
+   }
+   // Asks the CPU for the adapter of the id and for the start of its entity, which is behind the
+   // adapter otherwise. Leaves the answers of `find` as they are.
+   void prefetch(EntityId id) const {
+      if (Slot const* const found = slotOf(id)) {
+         __builtin_prefetch(found->adapter.get());
+         __builtin_prefetch(found->entity);
+      }
    }
    // The id must be free.
    void insert(EntityId id, StreamAdapter& adapter);
@@ -33,8 +40,8 @@ class VYR_API ReactorTable {
    template <class Visitor>
    void forEach(Visitor visitor) const {
       for (auto const& [key, page] : pages_) {
-         for (auto const& adapter : page.slots) {
-            if (adapter) visitor(*adapter);
+         for (Slot const& each : page.slots) {
+            if (each.adapter) visitor(*each.adapter);
          }
       }
    }
@@ -48,9 +55,14 @@ class VYR_API ReactorTable {
    static constexpr int pageShift = std::countr_one(slotBits | 1);
    static constexpr std::size_t shortcuts = 64;
 
+   struct Slot {
+      Ptr<StreamAdapter> adapter;
+      // Where the adapter's entity lay when the adapter came. Only ever fetched early, never read.
+      Entity const* entity = nullptr;
+   };
    struct Page {
       std::size_t used = 0;
-      std::array<Ptr<StreamAdapter>, slotsPerPage> slots;
+      std::array<Slot, slotsPerPage> slots;
    };
    struct Shortcut {
       std::uint64_t key = 0;
@@ -63,6 +75,11 @@ class VYR_API ReactorTable {
       return shortcuts_[(id.value() >> pageShift) % shortcuts];
    }
    Page* findPage(EntityId id) const;
+   Slot* slotOf(EntityId id) const {
+      Shortcut const& shortcut = shortcutFor(id);
+      Page* const page = shortcut.key == pageKey(id) ? shortcut.page : findPage(id);
+      return page ? &page->slots[slot(id)] : nullptr;
+   }
 
    // Each holds 0 or a key whose place it is. So at first they say that there is no page of key 0,
    // which is true, and match no other key.

@@ -44,7 +44,7 @@ struct Table : testing::Test {
    }
 
    // Each id, its neighbour and the same id in a far page, in an order that jumps between pages.
-   // Each is fetched early first, as the reader of a link does with the next record's.
+   // Each is fetched early first, which must leave the answers as they are.
    void findsWhatIsExpected() {
       std::vector<std::uint64_t> const ids = manyIds();
       for (std::size_t step = 0, at = 0; step < ids.size(); ++step, at = (at + 97) % ids.size()) {

@@ -23,8 +23,8 @@ class VYR_API ReactorTable {
       Slot const* const found = slotOf(id);
       return found ? found->adapter.get() : nullptr;
    }
-   // Asks the CPU for the adapter of the id and for the start of its entity, which is behind the
-   // adapter otherwise. Leaves the answers of `find` as they are.
+   // Asks the CPU for the id's adapter and for the start of its entity, whose address would
+   // otherwise come only with the adapter. Moves the shortcuts as `find` does, and no more.
    void prefetch(EntityId id) const {
       if (Slot const* const found = slotOf(id)) {
          __builtin_prefetch(found->adapter.get());
@@ -57,7 +57,8 @@ class VYR_API ReactorTable {
 
    struct Slot {
       Ptr<StreamAdapter> adapter;
-      // Where the adapter's entity lay when the adapter came. Only ever fetched early, never read.
+      // Where the adapter's entity lay when it came in. It may have moved to another since, and
+      // that one may be gone: so this is only ever fetched early, never read through.
       Entity const* entity = nullptr;
    };
    struct Page {

@@ -88,8 +88,8 @@ class VYR_API GenericIf : public PtrInterface::Notifiee {
 
    // A const interface refuses every operation that modifies. The views and values that an
    // entity's interface hands out for its attributes, children, members and references are as
-   // const as it is; the keys that it hands out are always const, and a value's copy of its datum
-   // never is.
+   // const as it is, and so is the key that comes with a notice. The keys that its iterators hand
+   // out are always const, and a value's copy of its datum never is.
    bool isConst() const { return isConst_; }
 
    // Hears every change of the entity. It may do anything, even replace itself or release this

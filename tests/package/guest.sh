@@ -1,8 +1,8 @@
 #!/bin/bash
 # Builds a host project that takes this one in with add_subdirectory, and checks that the guest
-# brings its libraries and nothing else: the host's asserts and folders stay, no test or install
-# rule of ours is added, GoogleTest is not needed, and of the guest's libraries only libOstrel is
-# always linked.
+# brings its libraries and nothing else: the host's asserts, folders and compile commands stay, no
+# test or install rule of ours is added, GoogleTest is not needed, and of the guest's libraries only
+# libOstrel is always linked.
 # Usage: CXX=compiler guest.sh SOURCE_DIR
 set -euxo pipefail
 host=$(dirname "$(realpath "$0")")/host
@@ -10,7 +10,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-cmake -S "$host" -B build -G Ninja -DOSTREL_SOURCE_DIR="$1" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
+# The host asks for no compile commands, whatever the environment says.
+cmake -S "$host" -B build -G Ninja -DOSTREL_SOURCE_DIR="$1" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+   -DCMAKE_EXPORT_COMPILE_COMMANDS=OFF
 cmake --build build --parallel "${JOBS:-4}"
 [[ $(ctest --test-dir build -N | sed -n 's/^ *Test *#[0-9]*: //p') == host ]]
 ctest --test-dir build --output-on-failure

@@ -286,6 +286,9 @@ void run(FuzzedDataProvider& input, unsigned choice, bool expecting) {
             for (auto const* each : demuxers()) {
                if (each != onwardDemuxer) cutter.look(*each);
             }
+            // The link's own, which lives as long as the link, even once the peer has freed the
+            // root that led to it: what the peer made there may still hold itself.
+            for (auto const* each : before) cutter.look(*each);
          },
          [&] { return describe(dir); }, refusals);
 

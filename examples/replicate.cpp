@@ -28,13 +28,13 @@ bool turn(int socket, Vyr::Link& link) {
    if (ready.revents & POLLOUT) {
       auto const sent = send(socket, outgoing.data(), outgoing.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
       if (sent < 0) return errno == EAGAIN;
-      link.sent(sent);
+      link.sent(static_cast<std::size_t>(sent));
    }
    if (ready.revents & ~POLLOUT) {
       std::byte incoming[4096];
       auto const received = read(socket, incoming, sizeof incoming);
       if (received <= 0) return false;
-      link.receive(std::span(incoming).first(received));
+      link.receive(std::span(incoming).first(static_cast<std::size_t>(received)));
    }
    return true;
 }
@@ -154,8 +154,8 @@ int main() {
 
    std::string const replica = runReader(first.keep(1), second.keep(1));
    std::string original(4096, '\0');
-   original.resize(std::max<ssize_t>(
-         0, recv(verdict.keep(1), original.data(), original.size(), MSG_WAITALL)));
+   auto const received = recv(verdict.keep(1), original.data(), original.size(), MSG_WAITALL);
+   original.resize(static_cast<std::size_t>(std::max<ssize_t>(0, received)));
    int status = 0;
    waitpid(writer, &status, 0);
 

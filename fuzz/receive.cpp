@@ -286,8 +286,8 @@ void run(FuzzedDataProvider& input, unsigned choice, bool expecting) {
             for (auto const* each : demuxers()) {
                if (each != onwardDemuxer) cutter.look(*each);
             }
-            // The link's own, which lives as long as the link, even once the peer has freed the
-            // root that led to it: what the peer made there may still hold itself.
+            // And the link's own, which lives as long as the link: once the peer has freed the root
+            // that led to it, a PHY that the peer made there may still refer to itself.
             for (auto const* each : before) cutter.look(*each);
          },
          [&] { return describe(dir); }, refusals);

@@ -212,6 +212,27 @@ TEST_F(PhyReader, ReplacesAChildThoughAnObserverRethrowsAtItsDeletion) {
    EXPECT_THAT(wire.errors, ElementsAre("no"));
 }
 
+// A child announced again under another id replaces this end's. An observer that makes one again
+// at the deletion has written last: it keeps its child, and the peer hears of it.
+TEST_F(PhyReader, GivesWayToAnObserverThatMakesAReplacedChildAgain) {
+   for (unsigned const key : {3, 7}) {
+      wire.apply({3, 653, u32(7) + id(peerId(key))});
+      auto const remaking = support::observe<support::PhyHook>(phy);
+      remaking->txConnection = [&] {
+         if (!phy->txConnection()) phy->txConnectionIs(key);
+      };
+      wire.apply({3, 653, u32(7) + id(peerId(key + 1))});
+      ASSERT_EQ(phy->txConnection()->id(), key);
+      auto const own = wire.idOf(phy->txConnection());
+      EXPECT_LT(own, peerId(0));
+      EXPECT_EQ(wire.flushed(), (Records{{3, 653, u32(key) + id(own)}}));
+      remaking->notifierIs(nullptr);
+      phy->txConnectionDel();
+      wire.flushed();
+   }
+   EXPECT_THAT(wire.errors, IsEmpty());
+}
+
 TEST_F(PhyReader, TakesTheFirstKnownIdOfAnEnvelope) {
    // List length, offset of the child's id, candidates, a dropped word, key, padding, id.
    wire.apply(

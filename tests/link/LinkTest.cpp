@@ -455,6 +455,24 @@ TEST_F(Linked, AnObserverThatRethrowsLeavesNoRecordHalfApplied) {
    EXPECT_THAT(errors, testing::Each("no"));
 }
 
+// The peer replaces an entry, and the deletion that begins it makes an observer here create the
+// entry again. That is the later write: the peer's record has done what it could, and both ends end
+// up with the observer's entry, whatever its arguments.
+TEST_F(Linked, AReplacementThatAnObserverMakesAgainGivesWayToIt) {
+   for (std::uint16_t const port : {3, 63}) {
+      connect();
+      auto const hook = observe<DirHook>(replica, [&] {
+         if (!replica->phy("a")) replica->phyIs("a", port);
+      });
+      dir->phyDel("a");
+      phy = dir->phyIs("a", 63);
+      expectConverged();
+      ASSERT_TRUE(dir->phy("a"));
+      EXPECT_EQ(dir->phy("a")->portAddr().value(), port);
+      hook->notifierIs(nullptr);
+   }
+}
+
 TEST_F(Linked, ADyingParentIsNotAnnouncedWithItsChild) {
    for (auto const when : {&PhyHook::zeroReferences, &PhyHook::txConnection}) {
       connect({.bufferBytes = 1});

@@ -257,9 +257,7 @@ class Reader : ReaderBase {
 
       createAnchored<A>(*owner, arguments, id);
       if (stillApplying() &&
-          demuxer->checkEphemeralEntityDeletion(A::get(*owner).get(), id, false)) {
-         deleteAsApplied<A>(adapter_, *A::get(*owner));
-         applyAgain();
+          demuxer->checkEphemeralEntityDeletion(A::get(*owner).get(), id, false) && makeRoom<A>()) {
          create<A>(*owner, arguments);
       }
       if (stillApplying()) A::on(adapter());
@@ -280,20 +278,39 @@ class Reader : ReaderBase {
       auto* const current = A::get(*owner, key).get();
       if (!demuxer->checkAnnouncement(id, owner.get(), current)) return;
 
-      demuxer->checkEphemeralEntityDeletion(current, id, true);
+      if (!demuxer->checkEphemeralEntityDeletion(current, id, false) || makeRoom<A>(key)) {
+         createEntry<A>(*owner, arguments, id);
+      }
+      msgChannelModeIs(Mode::updated);
+   }
+
+   template <CollectionAttribute A>
+   void createEntry(typename A::Owner& owner, auto const& arguments, Vyr::EntityId id) const {
+      auto const& key = std::get<0>(arguments);
       Vyr::Ptr<typename A::Type> entry;
       try {
          Vyr::Expect const expect(Vyr::Exception::Id::nameInUse);
-         entry = createAnchored<A>(*owner, arguments, id);
+         entry = createAnchored<A>(owner, arguments, id);
       } catch (Vyr::NameInUseException const&) {
          if (!stillApplying()) throw;  // an observer's, after the entry was created
-         deleteAsApplied<A>(adapter_, *A::get(*owner, key));
-         applyAgain();
-         entry = create<A>(*owner, arguments);
+         if (!makeRoom<A>(key)) return;
+         entry = create<A>(owner, arguments);
       }
       if (stillApplying()) A::on(adapter(), key);
       entry->vyrMarkedForDeletionIs(false);
-      msgChannelModeIs(Mode::updated);
+   }
+
+   // Deletes what stands where the record creates its own, as the peer's write, and returns whether
+   // the place is free. An observer that makes one there again as it hears of the deletion has
+   // written last: the record is superseded, and creates nothing. The observer's goes to the peer
+   // as this end's own write.
+   template <InstantiatingAttribute A>
+   bool makeRoom(auto const&... key) const {
+      auto& owner = ownerOf<A>(adapter_);
+      deleteAsApplied<A>(adapter_, *A::get(owner, key...));  // it dies before the flag is set again
+      if (A::get(owner, key...)) return false;
+      applyAgain();
+      return true;
    }
 
    template <class A>

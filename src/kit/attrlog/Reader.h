@@ -278,9 +278,8 @@ class Reader : ReaderBase {
       auto* const current = A::get(*owner, key).get();
       if (!demuxer->checkAnnouncement(id, owner.get(), current)) return;
 
-      if (!demuxer->checkEphemeralEntityDeletion(current, id, false) || makeRoom<A>(key)) {
-         createEntry<A>(*owner, arguments, id);
-      }
+      bool const deleted = demuxer->checkEphemeralEntityDeletion(current, id, true);
+      if (!deleted || !isSuperseded<A>(key)) createEntry<A>(*owner, arguments, id);
       msgChannelModeIs(Mode::updated);
    }
 
@@ -300,16 +299,23 @@ class Reader : ReaderBase {
       entry->vyrMarkedForDeletionIs(false);
    }
 
-   // Deletes what stands where the record creates its own, as the peer's write, and returns whether
-   // the place is free. An observer that makes one there again as it hears of the deletion has
-   // written last: the record is superseded, and creates nothing. The observer's goes to the peer
-   // as this end's own write.
+   // Deletes what stands where the record creates its own, as the peer's write, so that it dies
+   // before the flag is set again. Returns whether the place is free.
    template <InstantiatingAttribute A>
    bool makeRoom(auto const&... key) const {
-      auto& owner = ownerOf<A>(adapter_);
-      deleteAsApplied<A>(adapter_, *A::get(owner, key...));  // it dies before the flag is set again
-      if (A::get(owner, key...)) return false;
+      deleteAsApplied<A>(adapter_, *A::get(ownerOf<A>(adapter_), key...));
+      if (isSuperseded<A>(key...)) return false;
       applyAgain();
+      return true;
+   }
+
+   // After the deletion that a replacement begins with. An observer that has made the child or
+   // entry again as it heard of it has written last: the record is superseded, and creates nothing.
+   // The observer's goes to the peer as this end's own write.
+   template <InstantiatingAttribute A>
+   bool isSuperseded(auto const&... key) const {
+      if (!A::get(ownerOf<A>(adapter_), key...)) return false;
+      adapter_.vyr_bitSet().clear(Flag::applyingWrite);
       return true;
    }
 

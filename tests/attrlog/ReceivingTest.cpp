@@ -29,7 +29,7 @@ TEST_F(PhyReader, RefusesABadRecordWithoutAChangeAndTakesTheNext) {
          {{3, 770, id(peerId(9))}, "is unknown"},
          {{3, -770}, "unknown attribute -770"},
          {{3, 268, "01"}, "ends too soon"},
-         {{3, 135, u32(3)}, "SyncMode"},
+         {{3, 135, u32(3)}, "unknown SyncMode 3"},
          // An id that cannot be bound, for a child to create, a child to replace, and an entry.
          {{3, 648, "8000"}, "ends too soon"},
          {{3, 648, id(0)}, "is reserved"},

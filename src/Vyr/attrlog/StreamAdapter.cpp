@@ -20,7 +20,9 @@ StreamAdapter::~StreamAdapter() {
 }
 
 StreamAdapter::SyncMode StreamAdapter::SyncModeInstance(unsigned int number) {
-   if (number > static_cast<unsigned>(SyncMode::syncing)) throwRangeException("SyncMode");
+   if (number > static_cast<unsigned>(SyncMode::syncing)) {
+      throwRangeException(format("unknown SyncMode %u", number));
+   }
    return static_cast<SyncMode>(number);
 }
 

@@ -2,11 +2,13 @@
 // none of them.
 //
 // The first byte chooses the link, and the second whether it is a new end that expects the old
-// root. The rest is a script, whose steps are mostly records that are well framed and roughly the
-// right shape, since raw bytes would rarely get past the framing; one kind of step is a stretch of
-// raw bytes. With OSTREL_FUZZ_SEEDS=folder, the program writes seeds there instead, whose stretches
-// are what a real peer sends: long strings, a ring that wraps, a root that is expected.
+// root, and whether the directory at this end is held in a tree of directories, as a daemon's is.
+// The rest is a script, whose steps are mostly records that are well framed and roughly the right
+// shape, since raw bytes would rarely get past the framing; one kind of step is a stretch of raw
+// bytes. With OSTREL_FUZZ_SEEDS=folder, the program writes seeds there instead, whose stretches are
+// what a real peer sends: long strings, a ring that wraps, a root that is expected.
 #include <Vyr/attrlog/EntityAdapter.h>
+#include <Vyr/core/Dir.h>
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -145,7 +147,8 @@ constexpr unsigned maxStretch = 0xffff;
 // The two ends as a run starts, the same in every run of a choice.
 template <class Dir>
 struct Ends {
-   Ends(unsigned choice, bool expecting, Vyr::Link::Options options) {
+   Ends(unsigned choice, unsigned second, Vyr::Link::Options options) {
+      bool const expecting = second & 1;
       bool const isWriter = choice & 1;
       writer = Vyr::Link::create(Role::writer, isWriter ? options : Vyr::Link::Options());
       reader = Vyr::Link::create(Role::reader, isWriter ? Vyr::Link::Options() : options);
@@ -161,9 +164,13 @@ struct Ends {
          reader->expect(replica);
          probe = new Dir("probe");
          reader->publish(probe);
+         // Its reference into the expected root waits until the peer has sent that root whole.
+         probe->phyIs("p", 1)->xcvrSlotIs(replica->phy("a")->lineSideSerdesConfig());
       }
+      if (second & 2) tree->entryIs(isWriter ? dir : replica);
    }
 
+   Vyr::Ptr<Vyr::Dir> tree = new Vyr::Dir("tree");
    Vyr::Ptr<Vyr::Link> writer, reader;
    Vyr::Ptr<Dir> dir, replica;
    Vyr::Ptr<Dir> probe;  // this end's own root, if it reconnects
@@ -243,7 +250,7 @@ class Feeder {
 };
 
 template <class Dir>
-void run(FuzzedDataProvider& input, unsigned choice, bool expecting) {
+void run(FuzzedDataProvider& input, unsigned choice, unsigned second) {
    bool const isWriter = choice & 1;
    // A change that cannot be sent is reported too; any other report is of a refused record.
    std::size_t refusals = 0;
@@ -251,7 +258,7 @@ void run(FuzzedDataProvider& input, unsigned choice, bool expecting) {
    options.onError = [&](Vyr::Exception const& error) {
       if (!dynamic_cast<Vyr::ReadOnlyException const*>(&error)) ++refusals;
    };
-   Ends<Dir> ends(choice, expecting, options);
+   Ends<Dir> ends(choice, second, options);
    auto dir = isWriter ? ends.dir : ends.replica;
    auto const link = isWriter ? ends.writer : ends.reader;
    ends.writer = ends.reader = nullptr;
@@ -343,7 +350,7 @@ void changeAll(Dir& dir) {
 }
 
 // The script that hands over, as stretches, all that the peer has outgoing.
-Bytes scriptOf(Vyr::Link& peer, unsigned choice, bool expecting) {
+Bytes scriptOf(Vyr::Link& peer, unsigned choice, unsigned second) {
    Bytes stretches, steps;  // steps in the order that they are read, which is from the end
    for (auto bytes = peer.outgoing(); !bytes.empty(); bytes = peer.outgoing()) {
       stretches += asBytes(bytes);
@@ -351,13 +358,14 @@ Bytes scriptOf(Vyr::Link& peer, unsigned choice, bool expecting) {
       peer.sent(bytes.size());
    }
    std::reverse(steps.begin(), steps.end());
-   return u8(choice) + u8(expecting) + stretches + steps;
+   return u8(choice) + u8(second) + stretches + steps;
 }
 
 template <class Dir>
-Bytes seed(unsigned choice, bool expecting) {
+Bytes seed(unsigned choice, unsigned second) {
    bool const isWriter = choice & 1;
-   Ends<Dir> ends(choice, expecting, optionsFor(choice));
+   bool const expecting = second & 1;
+   Ends<Dir> ends(choice, second, optionsFor(choice));
    Vyr::Ptr<Vyr::Link> peer = isWriter ? ends.reader : ends.writer;
    if (expecting && !isWriter) {
       ends.writer = nullptr;
@@ -365,20 +373,20 @@ Bytes seed(unsigned choice, bool expecting) {
       peer->publish(ends.dir);
    }
    changeAll(isWriter ? *ends.replica : *ends.dir);
-   return scriptOf(*peer, choice, expecting);
+   return scriptOf(*peer, choice, second);
 }
 
 void writeSeeds(std::string const& folder) {
-   constexpr Bytes (*seeds[])(unsigned, bool) = {seed<PhyBcmDir>, seed<PhyBcm84328Dir>,
-                                                 seed<PhyBcm10GBaseTDir>};
+   constexpr Bytes (*seeds[])(unsigned, unsigned) = {seed<PhyBcmDir>, seed<PhyBcm84328Dir>,
+                                                     seed<PhyBcm10GBaseTDir>};
    int count = 0;
    for (unsigned type = 0; type < 3; ++type) {
       for (unsigned choice = 0; choice < 16; choice += 1) {
          if (choice & 4) continue;  // the buffer of the link itself changes nothing that it gets
-         for (bool const expecting : {false, true}) {
-            if (expecting && (choice & 1)) continue;
+         for (unsigned second = 0; second < 4; ++second) {
+            if ((second & 1) && (choice & 1)) continue;  // only a reader expects
             std::ofstream(folder + "/seed-" + std::to_string(count++), std::ios::binary)
-                  << seeds[type](choice | type << 4, expecting);
+                  << seeds[type](choice | type << 4, second);
          }
       }
    }
@@ -397,8 +405,8 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
    if (size < 2) return 0;
    FuzzedDataProvider input(data + 2, size - 2);
-   constexpr void (*runs[])(FuzzedDataProvider&, unsigned, bool) = {
+   constexpr void (*runs[])(FuzzedDataProvider&, unsigned, unsigned) = {
          run<PhyBcmDir>, run<PhyBcm84328Dir>, run<PhyBcm10GBaseTDir>};
-   runs[(data[0] >> 4) % 3](input, data[0], data[1] & 1);
+   runs[(data[0] >> 4) % 3](input, data[0], data[1] & 3);
    return 0;
 }

@@ -55,6 +55,7 @@ Vyr::Ptr<Dir> filled() {
    a->resetIs(new Inventory::Gpo("gpo"));
    dir->phyIs("b", 2)->xcvrSlotIs(a->lineSideSerdesConfig());
    if constexpr (requires { a->tempSensorIs(1); }) a->tempSensorIs(1);
+   dir->phyIs(std::string(300, 'l'), 3);  // too long to be quoted whole when refused
    return dir;
 }
 
@@ -164,8 +165,10 @@ struct Ends {
          reader->expect(replica);
          probe = new Dir("probe");
          reader->publish(probe);
-         // Its reference into the expected root waits until the peer has sent that root whole.
+         // Its reference into the expected root waits, once it has been flushed, until the peer
+         // has sent that root whole.
          probe->phyIs("p", 1)->xcvrSlotIs(replica->phy("a")->lineSideSerdesConfig());
+         while (auto const count = reader->outgoing().size()) reader->sent(count);
       }
       if (second & 2) tree->entryIs(isWriter ? dir : replica);
    }

@@ -233,6 +233,25 @@ TEST_F(PhyReader, GivesWayToAnObserverThatMakesAReplacedChildAgain) {
    EXPECT_THAT(wire.errors, IsEmpty());
 }
 
+// The child that is replaced dies before the flag is set again: what a weak observer does as it
+// dies is this end's own write, and the record binds its own child.
+TEST(Binding, ReplacesAChildThatDiesBeforeTheRecordCreatesItsOwn) {
+   struct Dying : Fru::ConnectionEndpoint::Notifiee {
+      explicit Dying(PhyBcm& phy) : phy(phy) {}
+      void onZeroReferences() override { phy.laneIs(5); }
+      PhyBcm& phy;
+   };
+   Wire wire;
+   auto const phy = newPhy();
+   wire.attach(phy, Flag::weak);
+   phy->txConnectionIs(7);
+   auto const dying = support::observeWeakly<Dying>(phy->txConnection(), *phy);
+   wire.sent();
+   wire.apply({3, 653, u32(7) + id(peerId(1))});
+   EXPECT_EQ(wire.idOf(phy->txConnection()), peerId(1));
+   EXPECT_EQ(wire.flushed(), (Records{{3, 642, "05"}}));
+}
+
 TEST_F(PhyReader, TakesTheFirstKnownIdOfAnEnvelope) {
    // List length, offset of the child's id, candidates, a dropped word, key, padding, id.
    wire.apply(
@@ -388,6 +407,27 @@ TEST_F(DirReader, KeepsAnEntryOnlyUnderTheSameAddressAndId) {
    EXPECT_EQ(wire.idOf(dir->phy("a")), peerId(1));
    EXPECT_EQ(wire.idOf(dir->phy("b")), peerId(3));
    EXPECT_THAT(wire.flushed(), IsEmpty());
+}
+
+// An entry announced with other arguments, or under another id, replaces this end's. An observer
+// that makes it again at the deletion has written last: it keeps its entry, and the peer hears of
+// it.
+TEST_F(DirReader, GivesWayToAnObserverThatMakesAReplacedEntryAgain) {
+   watcher->react = [&](Vyr::Name const& name) {
+      if (!dir->phy(name)) dir->phyIs(name, 2);
+   };
+   std::pair<std::string, Record> const cases[] = {
+         {"a", {3, 258, text("a") + "04" + id(peerId(1))}},
+         {"b", {3, 258, text("b") + "01" + id(peerId(3))}},
+   };
+   for (auto const& [name, record] : cases) {
+      wire.apply(record);
+      auto const own = wire.idOf(dir->phy(name));
+      EXPECT_EQ(dir->phy(name)->portAddr().value(), 2);
+      EXPECT_LT(own, peerId(0));
+      EXPECT_EQ(wire.flushed(), (Records{{3, 258, text(name) + "02" + id(own)}}));
+   }
+   EXPECT_THAT(wire.errors, IsEmpty());
 }
 
 TEST_F(DirReader, LetsAHookAskWhoseRecordCreatesAnEntry) {

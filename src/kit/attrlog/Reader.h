@@ -256,10 +256,10 @@ class Reader : ReaderBase {
       if (!demuxer->checkAnnouncement(id, owner.get(), A::field(*owner).get())) return;
 
       createAnchored<A>(*owner, arguments, id);
-      if (stillApplying() &&
-          demuxer->checkEphemeralEntityDeletion(A::get(*owner).get(), id, false) && makeRoom<A>()) {
-         create<A>(*owner, arguments);
-      }
+      // The child is looked at only here: a pointer kept would keep it alive past its deletion.
+      bool const replaces = stillApplying() &&
+                            demuxer->checkEphemeralEntityDeletion(A::get(*owner).get(), id, false);
+      if (replaces && makeRoom<A>()) create<A>(*owner, arguments);
       if (stillApplying()) A::on(adapter());
       msgChannelModeIs(Mode::updated);
    }

@@ -2,7 +2,7 @@
 // none of them.
 //
 // The first byte chooses the link, and the second whether it is a new end that expects the old
-// root, and whether the directory at this end is held in a tree of directories, as a daemon's is.
+// root, and whether the directory at this end is held in a directory, as a daemon's tree holds it.
 // The rest is a script, whose steps are mostly records that are well framed and roughly the right
 // shape, since raw bytes would rarely get past the framing; one kind of step is a stretch of raw
 // bytes. With OSTREL_FUZZ_SEEDS=folder, the program writes seeds there instead, whose stretches are
@@ -165,8 +165,8 @@ struct Ends {
          reader->expect(replica);
          probe = new Dir("probe");
          reader->publish(probe);
-         // Its reference into the expected root waits, once it has been flushed, until the peer
-         // has sent that root whole.
+         // The PHY is announced in a flush, and from then on its reference into the expected root
+         // waits until the peer has sent that root whole.
          probe->phyIs("p", 1)->xcvrSlotIs(replica->phy("a")->lineSideSerdesConfig());
          while (auto const count = reader->outgoing().size()) reader->sent(count);
       }
@@ -300,7 +300,7 @@ void run(FuzzedDataProvider& input, unsigned choice, unsigned second) {
             // that led to it, a PHY that the peer made there may still refer to itself.
             for (auto const* each : before) cutter.look(*each);
          },
-         [&] { return describe(dir); }, refusals);
+         [&] { return describe(dir) + (ends.probe ? describe(ends.probe) : ""); }, refusals);
 
    std::string expected = describe(dir);
 

@@ -2,7 +2,8 @@
 // none of them.
 //
 // The first byte chooses the link, and the second whether it is a new end that expects the old
-// root, and whether the directory at this end is held in a directory, as a daemon's tree holds it.
+// root, whether the directory at this end is held in a directory, as a daemon's tree holds it, and
+// whether each record reaches the link in one piece or in many.
 // The rest is a script, whose steps are mostly records that are well framed and roughly the right
 // shape, since raw bytes would rarely get past the framing; one kind of step is a stretch of raw
 // bytes. With OSTREL_FUZZ_SEEDS=folder, the program writes seeds there instead, whose stretches are
@@ -187,12 +188,14 @@ Vyr::Link::Options optionsFor(unsigned choice) {
            .bufferBytes = choice & 4 ? 1U : 4096U};
 }
 
-// Hands the link whole records, each in pieces, and aborts if a refused one changed anything.
+// Hands the link whole records, each in one piece or in pieces, and aborts if a refused one changed
+// anything.
 class Feeder {
  public:
-   Feeder(Vyr::Link& link, std::function<void()> afterEach, std::function<std::string()> describe,
-          std::size_t const& refusals)
+   Feeder(Vyr::Link& link, bool inOnePiece, std::function<void()> afterEach,
+          std::function<std::string()> describe, std::size_t const& refusals)
          : link_(link),
+           piece_(inOnePiece ? std::string::npos : framing),
            afterEach_(std::move(afterEach)),
            describe_(std::move(describe)),
            refusals_(refusals) {}
@@ -222,10 +225,10 @@ class Feeder {
  private:
    static constexpr std::size_t framing = Vyr::NboAttrLog::framingBytes;
 
-   // No record is shorter than this, so the cutter gets a look after each.
+   // No record is shorter than a piece, so the cutter gets a look after each.
    void deliver(std::size_t size) {
-      for (std::size_t at = 0; at < size; at += framing) {
-         Bytes const part = pending_.substr(at, std::min(size - at, framing));
+      for (std::size_t at = 0; at < size; at += piece_) {
+         Bytes const part = pending_.substr(at, std::min(size - at, piece_));
          try {
             link_.receive(asSpan(part));
          } catch (Vyr::AttrLogFramingException const&) {
@@ -245,6 +248,7 @@ class Feeder {
    }
 
    Vyr::Link& link_;
+   std::size_t piece_;
    std::function<void()> afterEach_;
    std::function<std::string()> describe_;
    std::size_t const& refusals_;
@@ -291,7 +295,7 @@ void run(FuzzedDataProvider& input, unsigned choice, unsigned second) {
    CycleCutter cutter;
    Script script(input);
    Feeder feeder(
-         *link,
+         *link, second & 4,
          [&] {
             for (auto const* each : demuxers()) {
                if (each != onwardDemuxer) cutter.look(*each);
@@ -386,7 +390,7 @@ void writeSeeds(std::string const& folder) {
    for (unsigned type = 0; type < 3; ++type) {
       for (unsigned choice = 0; choice < 16; choice += 1) {
          if (choice & 4) continue;  // the buffer of the link itself changes nothing that it gets
-         for (unsigned second = 0; second < 4; ++second) {
+         for (unsigned second = 0; second < 8; ++second) {
             if ((second & 1) && (choice & 1)) continue;  // only a reader expects
             std::ofstream(folder + "/seed-" + std::to_string(count++), std::ios::binary)
                   << seeds[type](choice | type << 4, second);
@@ -410,6 +414,6 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
    FuzzedDataProvider input(data + 2, size - 2);
    constexpr void (*runs[])(FuzzedDataProvider&, unsigned, unsigned) = {
          run<PhyBcmDir>, run<PhyBcm84328Dir>, run<PhyBcm10GBaseTDir>};
-   runs[(data[0] >> 4) % 3](input, data[0], data[1] & 3);
+   runs[(data[0] >> 4) % 3](input, data[0], data[1] & 7);
    return 0;
 }

@@ -168,6 +168,12 @@ Vyr::Name shortName() {
    return Vyr::unqualified(T::Attr::fullName());
 }
 
+// Whether the entity was made with these values, one for each of its constructor arguments.
+template <class T>
+bool isMadeWith(T const& entity, auto const& arguments) {
+   return Constructor<T>::make([&]<class Argument>() { return Argument::get(entity); }) == arguments;
+}
+
 // A new T from one value for each of its constructor arguments.
 template <class T>
 Vyr::Ptr<T> construct(typename Constructor<T>::Values const& arguments) {

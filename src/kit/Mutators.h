@@ -51,10 +51,8 @@ Vyr::Ptr<typename A::Type> newChild(typename A::Owner& owner, Key const&... key)
 // Finds the child, or replaces it if it was made with another key, or creates it.
 template <ChildAttribute A, class... Key>
 Vyr::Ptr<typename A::Type> childIs(typename A::Owner& owner, Key const&... key) {
-   using Arguments = Constructor<typename A::Type>;
    auto const old = A::field(owner);
-   if (old &&
-       Arguments::make([&]<class Argument>() { return Argument::get(*old); }) == std::tie(key...)) {
+   if (old && isMadeWith(*old, std::tie(key...))) {
       owner.vyrVersionInc();
       return old;
    }
@@ -76,6 +74,7 @@ Vyr::Ptr<typename A::Type> childDel(typename A::Owner& owner) {
    if (!child) return child;
    owner.vyrVersionInc();
    child->parentIs(nullptr);
+   Vyr::Entity::LeavingScope const leaving(child.get());
    notify<A>(owner);
    return child;
 }
@@ -135,6 +134,7 @@ Vyr::Ptr<typename A::Type> entryDel(typename A::Owner& owner, typename A::Key co
    if (!entry) return entry;
    owner.vyrVersionInc();
    entry->parentIs(nullptr);
+   Vyr::Entity::LeavingScope const leaving(entry.get());
    notify<A>(owner, key);
    return entry;
 }

@@ -234,7 +234,8 @@ TEST_F(PhyReader, GivesWayToAnObserverThatMakesAReplacedChildAgain) {
 }
 
 // The child that is replaced dies before the flag is set again: what a weak observer does as it
-// dies is this end's own write, and the record binds its own child.
+// dies is this end's own write, and the record binds its own child. The record names an id of this
+// end's, that of an entity outside every root, which gives it up.
 TEST(Binding, ReplacesAChildThatDiesBeforeTheRecordCreatesItsOwn) {
    struct Dying : Fru::ConnectionEndpoint::Notifiee {
       explicit Dying(PhyBcm& phy) : phy(phy) {}
@@ -246,10 +247,43 @@ TEST(Binding, ReplacesAChildThatDiesBeforeTheRecordCreatesItsOwn) {
    wire.attach(phy, Flag::weak);
    phy->txConnectionIs(7);
    auto const dying = support::observeWeakly<Dying>(phy->txConnection(), *phy);
+   Ptr<PhyBcm> const outside(new PhyBcm("outside", 2));
+   wire.attach(outside, Flag::weak);
+   ASSERT_EQ(wire.idOf(outside), 7U);
    wire.sent();
-   wire.apply({3, 653, u32(7) + id(peerId(1))});
-   EXPECT_EQ(wire.idOf(phy->txConnection()), peerId(1));
+   wire.apply({3, 653, u32(7) + id(7)});
+   EXPECT_EQ(wire.idOf(phy->txConnection()), 7U);
    EXPECT_EQ(wire.flushed(), (Records{{3, 642, "05"}}));
+}
+
+// The peer deletes a child, and an observer here makes it again alike. The peer has made one alike
+// meanwhile, under an id of its own: that is one write made at both ends. The lower id stands: the
+// end that issued it keeps its child and says nothing, and the other binds its own to that id.
+TEST(Binding, KeepsTheChildOfTheLowerIdWhereBothEndsMadeItAgainAlike) {
+   using Range = Vyr::NboAttrLog::Demuxer::IdRange;
+   for (Range const range : {Range::low, Range::high}) {
+      SCOPED_TRACE(range == Range::low);
+      auto const peers = [&](std::uint64_t n) { return range == Range::low ? peerId(n) : 2 * n + 1; };
+      Wire wire(1 << 16, range);
+      auto const phy = newPhy();
+      std::uint64_t const phyId = wire.attach(phy, Flag::weak)->entityId().value();
+      wire.apply({phyId, 653, u32(7) + id(peers(1))});
+      auto const remaking = support::observe<support::PhyHook>(phy);
+      remaking->txConnection = [&] {
+         if (!phy->txConnection()) phy->txConnectionIs(7);
+      };
+      wire.apply({phyId, -653});
+      Ptr const own = phy->txConnection();
+      std::uint64_t const ownId = wire.idOf(own);
+      EXPECT_EQ(wire.sent(), (Records{{phyId, 653, u32(7) + id(ownId)}}));
+
+      wire.apply({phyId, 653, u32(7) + id(peers(2))});
+      EXPECT_EQ(phy->txConnection(), own);
+      EXPECT_EQ(wire.idOf(own), range == Range::low ? ownId : peers(2));
+      EXPECT_THAT(wire.flushed(), IsEmpty());
+      EXPECT_THAT(wire.errors, IsEmpty());
+      remaking->notifierIs(nullptr);
+   }
 }
 
 TEST_F(PhyReader, TakesTheFirstKnownIdOfAnEnvelope) {

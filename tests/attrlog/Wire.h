@@ -112,13 +112,14 @@ struct ScriptedDemuxer : Demuxer {
 };
 
 struct Wire {
-   explicit Wire(std::size_t bufferBytes = 1 << 16) : out(new Out(in, "far end", bufferBytes)) {
+   explicit Wire(std::size_t bufferBytes = 1 << 16, Demuxer::IdRange range = Demuxer::IdRange::low)
+         : out(new Out(in, "far end", bufferBytes)), range(range) {
       connect();
    }
    Wire(Wire const&) = delete;
 
    void connect() {
-      demuxer = new ScriptedDemuxer(out, Demuxer::IdRange::low, {},
+      demuxer = new ScriptedDemuxer(out, range, {},
                                     [this](auto const& error) { errors.push_back(error.what()); });
       demuxer->stateIs(Demuxer::State::open);
    }
@@ -194,6 +195,7 @@ struct Wire {
 
    Ptr<In> in = new In;
    Ptr<Out> out;
+   Demuxer::IdRange range;
    std::vector<std::string> errors;
    Ptr<ScriptedDemuxer> demuxer;
 };

@@ -24,14 +24,25 @@ struct DirHook : PhyBcmDir::Notifiee {
 
 class Linked : public testing::Test {
  protected:
-   void connect(Link::Options writerOptions = {}) {
+   void connect(Link::Options writerOptions = {}, Link::Options readerOptions = {}) {
       auto const onError = [this](Vyr::Exception const& error) { errors.push_back(error.what()); };
-      writerOptions.onError = onError;
+      writerOptions.onError = readerOptions.onError = onError;
       writer = Link::create(Link::Role::writer, writerOptions);
-      reader = Link::create(Link::Role::reader, {.onError = onError});
+      reader = Link::create(Link::Role::reader, readerOptions);
       reader->expect(replica);
       writer->publish(dir);
       settle(*writer, *reader);
+   }
+
+   // Moves bytes both ways until neither end has any, for at most `exchanges` rounds. Whether they
+   // fell quiet.
+   bool fallsQuiet(int exchanges = 1000) {
+      for (int turn = 0; turn < exchanges; ++turn) {
+         bool moved = transfer(*writer, *reader);
+         moved |= transfer(*reader, *writer);
+         if (!moved) return true;
+      }
+      return false;
    }
 
    void expectConverged() {
@@ -469,6 +480,147 @@ TEST_F(Linked, AReplacementThatAnObserverMakesAgainGivesWayToIt) {
       expectConverged();
       ASSERT_TRUE(dir->phy("a"));
       EXPECT_EQ(dir->phy("a")->portAddr().value(), port);
+      hook->notifierIs(nullptr);
+   }
+}
+
+// Keepers make `a` again whenever it is gone, with the same arguments: at either end, or at both.
+// Writes of two keepers agree, so the ends settle on one entry, bound at both, and fall quiet.
+TEST_F(Linked, KeepersThatAgreeSettleOnOneEntry) {
+   auto const keep = [](Ptr<PhyBcmDir> const& at) {
+      return observe<DirHook>(at, [at = at.get()] {
+         if (!at->phy("a")) at->phyIs("a", 1);
+      });
+   };
+   for (auto const& [atWriter, atReader] : {std::pair{true, true}, {true, false}, {false, true}}) {
+      for (std::size_t const bytes : {1, 64, 65'536}) {
+         SCOPED_TRACE(testing::Message() << atWriter << atReader << " " << bytes);
+         connect({.bufferBytes = bytes}, {.bufferBytes = bytes});
+         std::vector<Ptr<DirHook>> keepers;
+         if (atWriter) keepers.push_back(keep(dir));
+         if (atReader) keepers.push_back(keep(replica));
+         dir->phyDel("a");
+         ASSERT_TRUE(fallsQuiet());
+         EXPECT_EQ(describe(replica), describe(dir));
+
+         dir->phy("a")->laneIs(5);
+         ASSERT_TRUE(fallsQuiet());
+         EXPECT_EQ(replica->phy("a")->lane(), 5);
+         replica->phy("a")->laneIs(6);
+         ASSERT_TRUE(fallsQuiet());
+         EXPECT_EQ(dir->phy("a")->lane(), 6);
+         for (auto const& keeper : keepers) keeper->notifierIs(nullptr);
+         expectConverged();
+      }
+   }
+}
+
+// The same with a child. A reference to it, made at either end, reaches the other.
+TEST_F(Linked, KeepersThatAgreeSettleOnOneChild) {
+   auto const keep = [](Ptr<PhyBcm> const& at) {
+      auto keeper = observe<PhyHook>(at);
+      keeper->txConnection = [at = at.get()] {
+         if (!at->txConnection()) at->txConnectionIs(7);
+      };
+      return keeper;
+   };
+   phy->txConnectionIs(7);
+   for (auto const& [atWriter, atReader] : {std::pair{true, true}, {true, false}, {false, true}}) {
+      for (std::size_t const bytes : {1, 64, 65'536}) {
+         SCOPED_TRACE(testing::Message() << atWriter << atReader << " " << bytes);
+         connect({.bufferBytes = bytes}, {.bufferBytes = bytes});
+         auto const copy = replica->phy("a");
+         std::vector<Ptr<PhyHook>> keepers;
+         if (atWriter) keepers.push_back(keep(phy));
+         if (atReader) keepers.push_back(keep(copy));
+         phy->txConnectionDel();
+         ASSERT_TRUE(fallsQuiet());
+         EXPECT_EQ(describe(replica), describe(dir));
+
+         phy->xcvrSlotIs(phy->txConnection());
+         ASSERT_TRUE(fallsQuiet());
+         EXPECT_EQ(copy->xcvrSlot(), copy->txConnection());
+         copy->xcvrSlotIs(nullptr);
+         ASSERT_TRUE(fallsQuiet());
+         copy->xcvrSlotIs(copy->txConnection());
+         ASSERT_TRUE(fallsQuiet());
+         EXPECT_EQ(phy->xcvrSlot(), phy->txConnection());
+         for (auto const& keeper : keepers) keeper->notifierIs(nullptr);
+         expectConverged();
+         phy->xcvrSlotIs(nullptr);
+      }
+   }
+}
+
+// Both ends make an entry and a child alike before either hears of the other's. They settle on
+// the writer's, and its state.
+TEST_F(Linked, WhatBothEndsMakeAlikeAtOnceIsOneEntity) {
+   connect();
+   auto const copy = replica->phy("a");
+   dir->phyIs("b", 2)->laneIs(3);
+   replica->phyIs("b", 2)->laneIs(4);
+   phy->txConnectionIs(7);
+   copy->txConnectionIs(7);
+   ASSERT_TRUE(fallsQuiet());
+   EXPECT_EQ(replica->phy("b")->lane(), 3);
+   expectConverged();
+
+   replica->phy("b")->laneIs(5);
+   copy->xcvrSlotIs(copy->txConnection());
+   ASSERT_TRUE(fallsQuiet());
+   EXPECT_EQ(dir->phy("b")->lane(), 5);
+   EXPECT_EQ(phy->xcvrSlot(), phy->txConnection());
+   expectConverged();
+   phy->xcvrSlotIs(nullptr);
+}
+
+// The peer replaces `a` in one record, and an observer here makes `a` and deletes it again as it
+// hears of the deletion. The place is empty once more, but the observer wrote last: the record
+// gives way, and neither end keeps an `a`. The writer keeps hold of both of its own.
+TEST_F(Linked, AReplacementGivesWayToAnObserverThatWritesThePlaceAndEmptiesItAgain) {
+   for (std::size_t const bytes : {1, 64, 65'536}) {
+      SCOPED_TRACE(bytes);
+      phy = dir->phyIs("a", 1);
+      connect({.bufferBytes = 1}, {.bufferBytes = bytes});
+      bool once = true;
+      auto const hook = observe<DirHook>(replica, [&] {
+         if (replica->phy("a") || !std::exchange(once, false)) return;
+         replica->phyIs("a", 7);
+         replica->phyDel("a");
+      });
+      dir->phyIs("b", 1)->laneIs(1);  // fills the buffer: what follows waits as one mark
+      Ptr const old = phy;
+      dir->phyDel("a");
+      phy = dir->phyIs("a", 1);
+      ASSERT_TRUE(fallsQuiet());
+      EXPECT_FALSE(replica->phy("a"));
+      expectConverged();
+      hook->notifierIs(nullptr);
+   }
+}
+
+// The same with a child replaced under another id. The writer keeps hold of both children, so
+// that no gone record hides the fault.
+TEST_F(Linked, AReplacementGivesWayToAnObserverThatWritesTheChildAndDeletesItAgain) {
+   phy->txConnectionIs(7);
+   for (std::size_t const bytes : {1, 64, 65'536}) {
+      SCOPED_TRACE(bytes);
+      if (!phy->txConnection()) phy->txConnectionIs(7);
+      connect({.bufferBytes = 1}, {.bufferBytes = bytes});
+      auto const copy = replica->phy("a");
+      bool once = true;
+      auto const hook = observe<PhyHook>(copy);
+      hook->txConnection = [&, copy = copy.get()] {
+         if (copy->txConnection() || !std::exchange(once, false)) return;
+         copy->txConnectionIs(3);
+         copy->txConnectionDel();
+      };
+      phy->laneIs(phy->lane() + 1);  // fills the buffer: what follows waits as one mark
+      Ptr const old = phy->txConnectionDel();
+      Ptr const made = phy->txConnectionIs(7);
+      ASSERT_TRUE(fallsQuiet());
+      EXPECT_FALSE(copy->txConnection());
+      expectConverged();
       hook->notifierIs(nullptr);
    }
 }

@@ -107,6 +107,33 @@ class VYR_API Demuxer : public PtrInterface {
    bool checkEphemeralEntityDeletion(Entity* current, EntityId const& id, bool deleteIt);
    // Has the parent's adapter, if there is one, delete the child as a write of the peer's.
    void deleteFromParent(Entity& child);
+
+   // The place of a child or an entry that a record replaces, while the deletion with which the
+   // replacement begins is applied. The owner's adapter notes there whether this end writes that
+   // place meanwhile.
+   struct Replacement {
+      StreamAdapter const* owner;
+      AttributeId attribute;
+      void const* key;  // of the collection's key type; null for a child
+      bool overwritten = false;
+   };
+   Replacement* replacement() const { return replacement_; }
+   // Points the demultiplexer, which may be null, at a replacement for a scope.
+   class ReplacementScope {
+    public:
+      ReplacementScope(Demuxer* demuxer, Replacement& replacement)
+            : demuxer_(demuxer),
+              outer_(demuxer ? std::exchange(demuxer->replacement_, &replacement) : nullptr) {}
+      ReplacementScope(ReplacementScope const&) = delete;
+      ReplacementScope& operator=(ReplacementScope const&) = delete;
+      ~ReplacementScope() {
+         if (demuxer_) demuxer_->replacement_ = outer_;
+      }
+
+    private:
+      Demuxer* demuxer_;
+      Replacement* outer_;
+   };
    // To be called between records: frees what lost its id to the last one.
    void releaseDisplaced() {
       if (displaced_) displaced_ = nullptr;
@@ -140,6 +167,7 @@ class VYR_API Demuxer : public PtrInterface {
    std::vector<Ptr<Entity const>> awaitedRoots_;
    std::set<std::pair<EntityId, AttributeId>> putOff_;
    Ptr<StreamAdapter> displaced_;
+   Replacement* replacement_ = nullptr;
    std::uint64_t unknownEnums_ = 0;
    bool answering_ = false;
    bool ranOutOfMemory_ = false;

@@ -64,6 +64,11 @@ class VYR_API Entity::VyrNboAttrLogSa : public StreamAdapter {
       return flow && flow->applying() && flow->aid() == id;
    }
 
+   // The replacement that a record of this connection has under way, or null.
+   VYR_INLINE Demuxer::Replacement* replacementUnderWay() const {
+      return demuxer_.get() ? demuxer_.get()->replacement() : nullptr;
+   }
+
    // Whether a change may be sent now; if not, a flush is scheduled, and there is a flow-out in
    // which to mark it. Outside a flush nothing overtakes what any adapter of the connection already
    // owes, or a busy entity could keep the buffer full for good. The caller's view of the buffer is
@@ -77,6 +82,11 @@ class VYR_API Entity::VyrNboAttrLogSa : public StreamAdapter {
       scheduleFlowOut(id);
       return false;
    }
+
+   // Whether an observer made the entity as it heard the peer delete what stood in its place, and
+   // the peer has announced nothing in that place since.
+   bool isRemade() const { return remade_; }
+   void isRemadeIs(bool remade) { remade_ = remade; }
 
    // Whether the adapter is exempt from both read-only flags; `convert` makes it so.
    bool convertedToWritable(bool convert) { return writable_ = writable_ || convert; }
@@ -105,6 +115,7 @@ class VYR_API Entity::VyrNboAttrLogSa : public StreamAdapter {
    [[noreturn]] void throwMissing(char const* what) const;
 
    bool writable_ = false;
+   bool remade_ = false;
 };
 
 using EntityAdapter = Entity::VyrNboAttrLogSa;

@@ -1,6 +1,7 @@
 // An entity's end of life, and the registration of its notifiees.
 #include "Vyr/core/Entity.h"
 
+#include <utility>
 #include <vector>
 
 #include "Vyr/core/Dispatch.h"
@@ -66,6 +67,16 @@ unsigned Entity::vyrAuditErrors(unsigned scope) const {
    }
    return linked == notifiees_.count() ? errors : errors + 1;
 }
+
+namespace {
+thread_local Entity const* leaving = nullptr;
+}
+
+Entity const* Entity::vyrLeaving() { return leaving; }
+
+Entity::LeavingScope::LeavingScope(Entity const* child) : outer_(std::exchange(leaving, child)) {}
+
+Entity::LeavingScope::~LeavingScope() { leaving = outer_; }
 
 void Entity::parentIs(Ptr<Entity> const& parent) {
    if (parent == parent_.get()) return;

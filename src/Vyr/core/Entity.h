@@ -116,6 +116,21 @@ class VYR_API Entity : public PtrInterface {
    // Relays of state adapters come first, latest first; then the others as they registered.
    ListRaw<NotifieeConst> const& notifiees() const { return notifiees_; }
 
+   // The child or entry whose removal from its parent is being notified, or null. A notifiee of
+   // the parent may look at it, and must not keep it.
+   static Entity const* vyrLeaving();
+   // Says for a scope that `child` is leaving its parent.
+   class VYR_API LeavingScope {
+    public:
+      explicit LeavingScope(Entity const* child);
+      LeavingScope(LeavingScope const&) = delete;
+      LeavingScope& operator=(LeavingScope const&) = delete;
+      ~LeavingScope();
+
+    private:
+      Entity const* outer_;
+   };
+
    // For the code that implements attributes.
    void vyrVersionInc() { ++version_; }
    void vyrReadCountInc() const { ++readCount_; }

@@ -88,24 +88,56 @@ bool holds(typename A::Owner& owner, typename A::Type const& child) {
    }
 }
 
+// The child's adapter on the parent's output, found or made. A new one has no id yet.
+template <class Child>
+Vyr::Ptr<StateAdapter<Child>> adapterForChild(Vyr::EntityAdapter& parent,
+                                              Vyr::Ptr<Child> const& child) {
+   if (auto found = adapterOfChild(parent, *child)) return found;
+   return newAdapter(flagsForChild(parent), child, Vyr::StreamAdapter::formatVersion,
+                     parent.requiredOutput(), parent.msgChannel().get());
+}
+
+namespace detail {
+
+inline void const* addressOf() { return nullptr; }
+inline void const* addressOf(auto const& key) { return &key; }
+
+template <InstantiatingAttribute A>
+bool deleteWatched(Vyr::EntityAdapter& adapter, typename A::Owner& owner, auto const&... key) {
+   using Demuxer = Vyr::NboAttrLog::Demuxer;
+   Demuxer* const demuxer = adapter.streamDemuxer();
+   Demuxer::Replacement replacement{&adapter, A::id, addressOf(key...)};
+   {
+      Demuxer::ReplacementScope const watching(demuxer, replacement);
+      Vyr::ScopedSet const applying(adapter.vyr_bitSet(), Flag::applyingWrite);
+      try {
+         A::del(owner, key...);
+      } catch (...) {
+         if (!demuxer) throw;
+         demuxer->report(std::current_exception());
+      }
+   }
+   if (!replacement.overwritten) return false;
+   if (auto const made = A::get(owner, key...)) adapterForChild(adapter, made)->isRemadeIs(true);
+   return true;
+}
+
+}  // namespace detail
+
 // Deletes this very object, if the entity still holds it, as a write of the peer's. What an
 // observer lets escape is reported, and the record that called for the deletion goes on: it must
 // not be left half applied.
+//
+// Returns whether this end wrote the place meanwhile: an observer that heard of the deletion made,
+// deleted or replaced what stands there. What it has left there is remade.
 template <InstantiatingAttribute A>
-void deleteAsApplied(Vyr::EntityAdapter& adapter, typename A::Type& child) {
+bool deleteAsApplied(Vyr::EntityAdapter& adapter, typename A::Type& child) {
    Vyr::Ptr const owner(&ownerOf<A>(adapter));
-   if (!holds<A>(*owner, child)) return;
-   Vyr::ScopedSet const applying(adapter.vyr_bitSet(), Flag::applyingWrite);
-   try {
-      if constexpr (CollectionAttribute<A>) {
-         A::del(*owner, child.fwkKey());
-      } else {
-         A::del(*owner);
-      }
-   } catch (...) {
-      Vyr::NboAttrLog::Demuxer* const demuxer = adapter.streamDemuxer();
-      if (!demuxer) throw;
-      demuxer->report(std::current_exception());
+   if (!holds<A>(*owner, child)) return false;
+   if constexpr (CollectionAttribute<A>) {
+      return detail::deleteWatched<A>(adapter, *owner, typename A::Key(child.fwkKey()));
+   } else {
+      return detail::deleteWatched<A>(adapter, *owner);
    }
 }
 

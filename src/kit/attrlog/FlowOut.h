@@ -14,7 +14,8 @@ class VYR_API DirtyKey : public Vyr::PtrInterface {
  public:
    DirtyKey(Key key, bool value) : key_(std::move(key)), value_(value) {}
 
-   // Stored and handed back; it is presence that makes a key dirty.
+   // Presence makes a key dirty. The value says that the removal of the peer's entry is owed
+   // before a new entry.
    bool value() const { return value_; }
    void valueIs(bool value) { value_ = value; }
 
@@ -115,12 +116,14 @@ template <class T>
 using FlowOutBelow =
       std::conditional_t<DerivesDirectlyFromEntity<T>, FlowOutRoot, FlowOut<typename T::Base>>;
 
-// Holds one level's dirty word. The word is also known by its level, counted from the first below
-// Entity: a PHY's own is vyrDirtyBitSet3(), of class VyrDirtyBitSet3.
+// Holds one level's dirty word, and beside it a child's bit that says that the removal of the
+// peer's child is owed before a new child. The dirty word is also known by its level, counted from
+// the first below Entity: a PHY's own is vyrDirtyBitSet3(), of class VyrDirtyBitSet3.
 template <int number, class Word, class Below>
 struct VYR_API NumberedWord : Below {
    using Below::Below;
    Word bits;
+   DirtyWord removals;
 };
 
 // clang-format off
@@ -131,6 +134,7 @@ struct VYR_API NumberedWord : Below {
       using VyrDirtyBitSet##N = Word;                       \
       Word& vyrDirtyBitSet##N() { return bits; }            \
       Word bits;                                            \
+      DirtyWord removals;                                   \
    };
 KIT_NUMBERED_WORD(0)
 KIT_NUMBERED_WORD(3)

@@ -16,22 +16,39 @@ template <class A>
 struct Change {
    void dirtyIs(FlowOut<typename A::Owner>& flowOut, bool dirty) const {
       flowOut.bits.template bitIs<A>(dirty);
+      if (!dirty) flowOut.removals.template bitIs<A>(false);
+   }
+   bool owesRemoval(FlowOut<typename A::Owner> const& flowOut) const {
+      return flowOut.removals.template bit<A>();
+   }
+   void owesRemovalIs(FlowOut<typename A::Owner>& flowOut) const {
+      flowOut.removals.template bitIs<A>(true);
    }
    auto child(Vyr::EntityAdapter& adapter) const { return A::get(ownerOf<A>(adapter)); }
    void sendRemoval(Vyr::EntityAdapter& adapter) const { writeRemoval<A>(adapter); }
+   bool isAt(void const* /*key*/) const { return true; }
 };
 
 template <CollectionAttribute A>
 struct Change<A> {
    void dirtyIs(FlowOut<typename A::Owner>& flowOut, bool dirty) const {
-      if (dirty) {
-         A::dirtyKeys(flowOut).mark(key, true);
-      } else {
-         A::dirtyKeys(flowOut).unmark(key);
+      auto& keys = A::dirtyKeys(flowOut);
+      if (!dirty) {
+         keys.unmark(key);
+      } else if (!keys.find(key)) {
+         keys.add(key, false);
       }
+   }
+   bool owesRemoval(FlowOut<typename A::Owner> const& flowOut) const {
+      auto const* const mark = A::dirtyKeys(flowOut).find(key);
+      return mark && mark->value();
+   }
+   void owesRemovalIs(FlowOut<typename A::Owner>& flowOut) const {
+      A::dirtyKeys(flowOut).mark(key, true);
    }
    auto child(Vyr::EntityAdapter& /*adapter*/) const { return entry; }
    void sendRemoval(Vyr::EntityAdapter& adapter) const { writeRemoval<A>(adapter, key); }
+   bool isAt(void const* other) const { return *static_cast<typename A::Key const*>(other) == key; }
 
    typename A::Key const& key;
    Vyr::Ptr<typename A::Type> const& entry;  // null if the key is absent
@@ -133,8 +150,29 @@ Outcome send(Vyr::EntityAdapter& adapter, Change<A> const& change) {
    return sendOrRetryLater(adapter, change, [&] { writeReference<A>(adapter); });
 }
 
+// A removal of a child or an entry that the peer made, if it has to wait, is owed before whatever
+// is made in that place meanwhile. Announced alone, a new one would seem to the peer to have been
+// made before this end heard of its own, and the peer would keep its own.
 template <InstantiatingAttribute A>
-Outcome send(Vyr::EntityAdapter& adapter, Change<A> const& change) {
+bool owesRemoval(Vyr::EntityAdapter& adapter, Change<A> const& change) {
+   auto const* const flowOut = flowOutFor<A>(adapter);
+   return flowOut && change.owesRemoval(*flowOut);
+}
+
+template <InstantiatingAttribute A>
+void noteDeferredRemoval(Vyr::EntityAdapter& adapter, Change<A> const& change) {
+   Vyr::Entity const* const leaving = Vyr::Entity::vyrLeaving();
+   if (!leaving || change.child(adapter)) return;
+   Vyr::Ptr const held = leaving->vyrNboAttrLogSa(adapter.nboAttrLogOut());
+   Vyr::EntityId const id = held ? held->realEntityId() : Vyr::EntityId();
+   auto* const flowOut = flowOutFor<A>(adapter);
+   if (!id.isNull() && !adapter.requiredDemuxer().isOwn(id) && flowOut) {
+      change.owesRemovalIs(*flowOut);
+   }
+}
+
+template <InstantiatingAttribute A>
+Outcome send(Vyr::EntityAdapter& adapter, Change<A> const& change, bool owesRemoval) {
    auto const child = change.child(adapter);
    if (!child) {
       change.sendRemoval(adapter);
@@ -147,6 +185,7 @@ Outcome send(Vyr::EntityAdapter& adapter, Change<A> const& change) {
    auto const known = adapterOfChild(adapter, *child);
    bool const isFirst = !known || known->realEntityId().isNull();
    bool const carriesState = isFirst && !isAsMade<A>(*child);
+   if (isFirst && owesRemoval) change.sendRemoval(adapter);
    Vyr::Ptr<Vyr::StreamAdapter> announced;
    Outcome const outcome = sendOrRetryLater(adapter, change, [&] {
       announced = announceChild<A>(adapter, flagsForChild(adapter), child,
@@ -160,6 +199,16 @@ Outcome send(Vyr::EntityAdapter& adapter, Change<A> const& change) {
       announced->doThis();
    }
    return outcome;
+}
+
+// A record that is replacing this place learns that this end has written it.
+template <InstantiatingAttribute A>
+void noteIfReplacing(Vyr::EntityAdapter& adapter, Change<A> const& change) {
+   auto* const replacement = adapter.replacementUnderWay();
+   if (replacement && replacement->owner == &adapter && replacement->attribute == A::id &&
+       change.isAt(replacement->key)) {
+      replacement->overwritten = true;
+   }
 }
 
 }  // namespace detail
@@ -179,12 +228,20 @@ Outcome stream(Vyr::EntityAdapter& adapter, Change<A> const& change) {
       }
       return Outcome::silent;
    }
+   if constexpr (InstantiatingAttribute<A>) detail::noteIfReplacing(adapter, change);
 
    if (adapter.handlingFlowInFor(A::id) || isSilenced(flags) || !adapter.nboAttrLogOut()) {
       return Outcome::silent;
    }
    checkWritable<A>(adapter);
-   return detail::maySendNow(adapter, change) ? detail::send(adapter, change) : Outcome::deferred;
+   if constexpr (InstantiatingAttribute<A>) {
+      bool const owesRemoval = detail::owesRemoval(adapter, change);  // before the mark is cleared
+      if (detail::maySendNow(adapter, change)) return detail::send(adapter, change, owesRemoval);
+      detail::noteDeferredRemoval(adapter, change);
+      return Outcome::deferred;
+   } else {
+      return detail::maySendNow(adapter, change) ? detail::send(adapter, change) : Outcome::deferred;
+   }
 }
 
 }  // namespace kit

@@ -86,6 +86,28 @@ class ReaderBase {
       return true;
    }
 
+   // Both ends may make a child or an entry alike in one place, each under an id of its own, before
+   // either hears of the other's: observers that make it again as they hear it deleted do so. That
+   // is one write, made twice, and the ends settle on the entity of the lower id. The end that
+   // issued it keeps its own. The other binds its own to that id if an observer remade it, and
+   // otherwise replaces it as ever. A replacement of what the peer made comes after a removal, so
+   // anything else that stands in the place under another id is one that the peer has replaced.
+   enum class Crossing { none, ownStands, peersStands };
+   Crossing crossingOf(Vyr::Entity const* current, bool madeAlike, Vyr::EntityId announced) const {
+      Vyr::Ptr const held = current ? current->vyrNboAttrLogSa(adapter_.nboAttrLogOut()) : nullptr;
+      bool const remade = held && held->isRemade();
+      if (remade) held->isRemadeIs(false);  // the peer has spoken of the place
+      Vyr::EntityId const own = held ? held->realEntityId() : Vyr::EntityId();
+      auto const& demuxer = adapter_.requiredDemuxer();
+      if (!madeAlike) return Crossing::none;
+      if (own.isNull()) return Crossing::peersStands;  // not on the link yet: it takes the peer's id
+      if (own == announced || !demuxer.isOwn(own) || demuxer.isOwn(announced)) {
+         return Crossing::none;
+      }
+      if (own < announced) return Crossing::ownStands;
+      return remade ? Crossing::peersStands : Crossing::none;
+   }
+
    void readSyncMode() const {
       using SyncMode = Vyr::StreamAdapter::SyncMode;
       SyncMode const mode = Vyr::StreamAdapter::SyncModeInstance(source_->nextU32());
@@ -256,10 +278,20 @@ class Reader : ReaderBase {
       if (!demuxer->checkAnnouncement(id, owner.get(), A::field(*owner).get())) return;
 
       createAnchored<A>(*owner, arguments, id);
-      // The child is looked at only here: a pointer kept would keep it alive past its deletion.
-      bool const replaces = stillApplying() &&
-                            demuxer->checkEphemeralEntityDeletion(A::get(*owner).get(), id, false);
-      if (replaces && makeRoom<A>()) create<A>(*owner, arguments);
+      // What stands is looked at only here: a pointer kept would keep it alive past its deletion.
+      // Still applying, the record has found a child made alike.
+      auto* const current = stillApplying() ? A::get(*owner).get() : nullptr;
+      switch (crossingOf(current, true, id)) {
+         case Crossing::ownStands:
+            return keepOwn();
+         case Crossing::peersStands:
+            break;
+         case Crossing::none:
+            if (current && demuxer->checkEphemeralEntityDeletion(current, id, false) &&
+                makeRoom<A>(arguments)) {
+               create<A>(*owner, arguments);
+            }
+      }
       if (stillApplying()) A::on(adapter());
       msgChannelModeIs(Mode::updated);
    }
@@ -278,8 +310,18 @@ class Reader : ReaderBase {
       auto* const current = A::get(*owner, key).get();
       if (!demuxer->checkAnnouncement(id, owner.get(), current)) return;
 
-      bool const deleted = demuxer->checkEphemeralEntityDeletion(current, id, true);
-      if (!deleted || !isSuperseded<A>(key)) createEntry<A>(*owner, arguments, id);
+      switch (crossingOf(current, current && isMadeWith(*current, arguments), id)) {
+         case Crossing::ownStands:
+            return keepOwn();
+         case Crossing::peersStands:
+            break;  // the entry stays, and is bound as one that the record finds
+         case Crossing::none:
+            if (demuxer->checkEphemeralEntityDeletion(current, id, false) &&
+                !makeRoom<A>(arguments, key)) {
+               return;
+            }
+      }
+      createEntry<A>(*owner, arguments, id);
       msgChannelModeIs(Mode::updated);
    }
 
@@ -292,7 +334,7 @@ class Reader : ReaderBase {
          entry = createAnchored<A>(owner, arguments, id);
       } catch (Vyr::NameInUseException const&) {
          if (!stillApplying()) throw;  // an observer's, after the entry was created
-         if (!makeRoom<A>(key)) return;
+         if (!makeRoom<A>(arguments, key)) return;
          entry = create<A>(owner, arguments);
       }
       if (stillApplying()) A::on(adapter(), key);
@@ -300,23 +342,31 @@ class Reader : ReaderBase {
    }
 
    // Deletes what stands where the record creates its own, as the peer's write, so that it dies
-   // before the flag is set again. Returns whether the place is free.
+   // before the flag is set again. An observer that wrote the place as it heard of the deletion,
+   // whether it made, deleted or replaced what stands there, has written last: the record is
+   // superseded, and creates nothing, and the observer's write goes to the peer as this end's own.
+   // But what the observer has made alike there is one with the peer's, as where both ends make
+   // it. Returns whether the record goes on, to create its own or to find that one.
    template <InstantiatingAttribute A>
-   bool makeRoom(auto const&... key) const {
-      deleteAsApplied<A>(adapter_, *A::get(ownerOf<A>(adapter_), key...));
-      if (isSuperseded<A>(key...)) return false;
+   bool makeRoom(auto const& arguments, auto const&... key) const {
+      auto& owner = ownerOf<A>(adapter_);
+      if (deleteAsApplied<A>(adapter_, *A::get(owner, key...))) {
+         auto const* const made = A::get(owner, key...).get();
+         bool const alike = made && isMadeWith(*made, arguments);
+         if (crossingOf(made, alike, source_->peekEntityId()) != Crossing::peersStands) {
+            keepOwn();
+            return false;
+         }
+      }
       applyAgain();
       return true;
    }
 
-   // After the deletion that a replacement begins with. An observer that has made the child or
-   // entry again as it heard of it has written last: the record is superseded, and creates nothing.
-   // The observer's goes to the peer as this end's own write.
-   template <InstantiatingAttribute A>
-   bool isSuperseded(auto const&... key) const {
-      if (!A::get(ownerOf<A>(adapter_), key...)) return false;
+   // This end's child or entry stands: the record has done what it could. The peer has this end's,
+   // or it is on its way, and the peer binds its own to it.
+   void keepOwn() const {
       adapter_.vyr_bitSet().clear(Flag::applyingWrite);
-      return true;
+      msgChannelModeIs(Mode::updated);
    }
 
    template <class A>
@@ -335,8 +385,8 @@ class Reader : ReaderBase {
       auto const remove = [&](auto const&... key) {
          if (isEcho_) {
             echo<A>(key...);
-         } else {
-            A::del(ownerOf<A>(adapter_), key...);
+         } else if (auto const child = A::get(ownerOf<A>(adapter_), key...)) {
+            deleteAsApplied<A>(adapter_, *child);
          }
       };
       if constexpr (CollectionAttribute<A>) {

@@ -171,7 +171,8 @@ Vyr::Name shortName() {
 // Whether the entity was made with these values, one for each of its constructor arguments.
 template <class T>
 bool isMadeWith(T const& entity, auto const& arguments) {
-   return Constructor<T>::make([&]<class Argument>() { return Argument::get(entity); }) == arguments;
+   return Constructor<T>::make([&]<class Argument>() { return Argument::get(entity); }) ==
+          arguments;
 }
 
 // A new T from one value for each of its constructor arguments.

@@ -263,7 +263,9 @@ TEST(Binding, KeepsTheChildOfTheLowerIdWhereBothEndsMadeItAgainAlike) {
    using Range = Vyr::NboAttrLog::Demuxer::IdRange;
    for (Range const range : {Range::low, Range::high}) {
       SCOPED_TRACE(range == Range::low);
-      auto const peers = [&](std::uint64_t n) { return range == Range::low ? peerId(n) : 2 * n + 1; };
+      auto const peers = [&](std::uint64_t n) {
+         return range == Range::low ? peerId(n) : 2 * n + 1;
+      };
       Wire wire(1 << 16, range);
       auto const phy = newPhy();
       std::uint64_t const phyId = wire.attach(phy, Flag::weak)->entityId().value();

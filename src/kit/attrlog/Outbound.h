@@ -240,7 +240,8 @@ Outcome stream(Vyr::EntityAdapter& adapter, Change<A> const& change) {
       detail::noteDeferredRemoval(adapter, change);
       return Outcome::deferred;
    } else {
-      return detail::maySendNow(adapter, change) ? detail::send(adapter, change) : Outcome::deferred;
+      return detail::maySendNow(adapter, change) ? detail::send(adapter, change)
+                                                 : Outcome::deferred;
    }
 }
 

@@ -100,7 +100,8 @@ class ReaderBase {
       Vyr::EntityId const own = held ? held->realEntityId() : Vyr::EntityId();
       auto const& demuxer = adapter_.requiredDemuxer();
       if (!madeAlike) return Crossing::none;
-      if (own.isNull()) return Crossing::peersStands;  // not on the link yet: it takes the peer's id
+      if (own.isNull())
+         return Crossing::peersStands;  // not on the link yet: it takes the peer's id
       if (own == announced || !demuxer.isOwn(own) || demuxer.isOwn(announced)) {
          return Crossing::none;
       }

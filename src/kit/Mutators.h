@@ -64,6 +64,7 @@ Vyr::Ptr<typename A::Type> childIs(typename A::Owner& owner, Key const&... key) 
    }
    A::field(owner) = child;
    owner.vyrVersionInc();
+   Vyr::Entity::LeavingScope const leaving(old.get(), owner);
    notify<A>(owner);
    return child;
 }
@@ -74,7 +75,7 @@ Vyr::Ptr<typename A::Type> childDel(typename A::Owner& owner) {
    if (!child) return child;
    owner.vyrVersionInc();
    child->parentIs(nullptr);
-   Vyr::Entity::LeavingScope const leaving(child.get());
+   Vyr::Entity::LeavingScope const leaving(child.get(), owner);
    notify<A>(owner);
    return child;
 }
@@ -134,7 +135,7 @@ Vyr::Ptr<typename A::Type> entryDel(typename A::Owner& owner, typename A::Key co
    if (!entry) return entry;
    owner.vyrVersionInc();
    entry->parentIs(nullptr);
-   Vyr::Entity::LeavingScope const leaving(entry.get());
+   Vyr::Entity::LeavingScope const leaving(entry.get(), owner);
    notify<A>(owner, key);
    return entry;
 }

@@ -195,6 +195,67 @@ void Node::change(typename A::Owner& owner) {
    }
 }
 
+std::vector<Node::Place> Node::places() const {
+   std::vector<Place> found;
+   for (auto const& each : treeOf(root)) {
+      std::string const owner = support::Description::path(*root, *each);
+      support::withAttributes(*each, [&](auto& typed, auto attributes) {
+         attributes.forEach([&]<class A>() {
+            if constexpr (kit::ChildAttribute<A>) {
+               if (A::field(typed)) found.push_back({owner, A::id, {}});
+            } else if constexpr (kit::CollectionAttribute<A>) {
+               if constexpr (std::is_same_v<typename A::Key, Vyr::Name>) {
+                  for (auto const& entry : A::field(typed))
+                     found.push_back({owner, A::id, entry->name()});
+               }
+            }
+         });
+      });
+   }
+   return found;
+}
+
+template <class Visitor>
+void Node::visit(Place const& place, Visitor visit) const {
+   for (auto const& each : treeOf(root)) {
+      if (support::Description::path(*root, *each) != place.owner) continue;
+      support::withAttributes(*each, [&]<class T, class Attributes>(T& typed, Attributes) {
+         Attributes::visit(place.attribute, [&]<class A>() {
+            if constexpr (kit::InstantiatingAttribute<A>) {
+               if constexpr (kit::CollectionAttribute<A>) {
+                  if constexpr (std::is_same_v<typename A::Key, Vyr::Name>) {
+                     if (A::get(typed, place.key)) visit(typed, A(), A::get(typed, place.key));
+                  }
+               } else if (A::get(typed)) {
+                  visit(typed, A(), A::get(typed));
+               }
+            }
+         });
+      });
+      return;
+   }
+}
+
+void Node::keep(std::vector<Place> const& places) {
+   for (Place const& place : places) {
+      visit(place, [&]<class T, class A>(T& owner, A, auto const& held) {
+         auto arguments = kit::Constructor<typename A::Type>::make(
+               [&]<class Argument>() { return Argument::get(*held); });
+         keepers_.emplace_back(new KeeperOf<T, A>(Vyr::Ptr(&owner), std::move(arguments)));
+      });
+   }
+}
+
+void Node::remove(Place const& place) {
+   visit(place, [&]<class T, class A>(T& owner, A, auto const& /*held*/) {
+      if constexpr (kit::CollectionAttribute<A>) {
+         A::del(owner, place.key);
+      } else {
+         A::del(owner);
+      }
+   });
+}
+
 void Node::change() {
    // An observer may also have put back, differently, what a replacement has just deleted.
    try {

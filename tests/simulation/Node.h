@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Actor.h"
+#include "Keeper.h"
 
 namespace simulation {
 
@@ -56,6 +57,20 @@ class Node {
    // Only those of a node that writes in the round may write too: crossing writes are not ordered.
    void watch(bool writes);
 
+   // A child or an entry keyed by name: the path of its owner in the root, the attribute and the
+   // key, which a child leaves empty.
+   struct Place {
+      std::string owner;
+      Vyr::AttributeId attribute;
+      Vyr::Name key;
+   };
+   // Every such place that the root holds.
+   std::vector<Place> places() const;
+   // Gives each place that the node holds a keeper, which makes it again whenever it is gone.
+   void keep(std::vector<Place> const& places);
+   void keepNothing() { keepers_.clear(); }
+   void remove(Place const& place);
+
    Vyr::Ptr<Vyr::Entity> root;
    // The reader's own root, whose PHYs refer to those of its replica of the writer's.
    Vyr::Ptr<Vyr::Entity> status;
@@ -74,6 +89,9 @@ class Node {
    typename Argument::Type randomArgument(Vyr::Entity& owner);
    template <class A>
    void change(typename A::Owner& owner);
+   // Calls `visit(owner, A(), key)` with the place's owner, typed, if the root holds the place.
+   template <class Visitor>
+   void visit(Place const& place, Visitor visit) const;
 
    Random& random_;
    bool tangled_;
@@ -81,6 +99,7 @@ class Node {
    bool writesNow_ = false;
    Temper const& temper_;
    std::list<Vyr::Ptr<Actor>> actors_;
+   std::list<Vyr::Ptr<Keeper>> keepers_;
    unsigned budget_ = 0;
 };
 

@@ -43,10 +43,10 @@ class Simulation {
       writerRound();
       for (int round = 0; round < 6 && !testing::Test::HasFailure(); ++round) {
          using Round = void (Simulation::*)();
-         constexpr Round rounds[] = {&Simulation::writerRound,  &Simulation::writerRound,
-                                     &Simulation::healingRound, &Simulation::replicaRound,
-                                     &Simulation::replicaRound, &Simulation::readerRound,
-                                     &Simulation::crossingRound};
+         constexpr Round rounds[] = {&Simulation::writerRound,   &Simulation::writerRound,
+                                     &Simulation::healingRound,  &Simulation::replicaRound,
+                                     &Simulation::replicaRound,  &Simulation::readerRound,
+                                     &Simulation::crossingRound, &Simulation::keepingRound};
          (this->*rounds[random_.below(onlyWriterWrites ? 3 : std::size(rounds))])();
       }
       checkNothingIsLeft();
@@ -89,6 +89,31 @@ class Simulation {
       settle();
       watch({});  // the writes must stop before the new connections
       for (Connection* each : connections_) each->cut(), each->errors.clear();
+      checkConverged();
+   }
+
+   // Every end that may write keeps the same children and entries, and makes them again whenever
+   // they are gone. Their writes agree, so the links fall quiet, and the ends settle on one entity
+   // for each place, with no reconnection.
+   void keepingRound() {
+      SCOPED_TRACE("keepers");
+      std::vector<Node*> keeping = {&writer_, &relay_, &leaf_};
+      if (access_ == Access::writable) keeping.push_back(&reader_);
+      auto places = writer_.places();
+      if (places.empty()) return;
+      for (std::size_t count = places.size(); count > 3; --count) {
+         places.erase(places.begin() + random_.below(places.size()));
+      }
+      watch({}, true);
+      for (Node* node : keeping) node->keep(places);
+      replicasHaveWritten_ = true;
+      for (unsigned count = 1 + random_.below(4); count > 0; --count) {
+         random_.pick(keeping)->remove(random_.pick(places));
+         for (unsigned steps = random_.below(4); steps > 0; --steps)
+            random_.pick(connections_)->step();
+      }
+      settle(10'000);
+      for (Node* node : keeping) node->keepNothing();
       checkConverged();
    }
 
@@ -180,12 +205,12 @@ class Simulation {
       }
    }
 
-   void settle() {
+   void settle(long bound = 1'000'000) {
       for (long turns = 0;; ++turns) {
          bool moved = false;
          for (Connection* each : connections_) moved |= each->drain();
          if (!moved) return;
-         ASSERT_LT(turns, 1'000'000) << "the links never fall silent";
+         ASSERT_LT(turns, bound) << "the links never fall silent";
       }
    }
 

@@ -69,12 +69,15 @@ unsigned Entity::vyrAuditErrors(unsigned scope) const {
 }
 
 namespace {
-thread_local Entity const* leaving = nullptr;
+thread_local Entity::LeavingScope const* leaving = nullptr;
 }
 
-Entity const* Entity::vyrLeaving() { return leaving; }
+Entity const* Entity::vyrLeaving(Entity const& parent) {
+   return leaving && &leaving->parent() == &parent ? leaving->child() : nullptr;
+}
 
-Entity::LeavingScope::LeavingScope(Entity const* child) : outer_(std::exchange(leaving, child)) {}
+Entity::LeavingScope::LeavingScope(Entity const* child, Entity const& parent)
+      : child_(child), parent_(parent), outer_(std::exchange(leaving, this)) {}
 
 Entity::LeavingScope::~LeavingScope() { leaving = outer_; }
 

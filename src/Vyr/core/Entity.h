@@ -116,19 +116,24 @@ class VYR_API Entity : public PtrInterface {
    // Relays of state adapters come first, latest first; then the others as they registered.
    ListRaw<NotifieeConst> const& notifiees() const { return notifiees_; }
 
-   // The child or entry whose removal from its parent is being notified, or null. A notifiee of
-   // the parent may look at it, and must not keep it.
-   static Entity const* vyrLeaving();
-   // Says for a scope that `child` is leaving its parent.
+   // The child or entry whose removal from `parent` is being notified, or null. A notifiee of the
+   // parent may look at it, and must not keep it.
+   static Entity const* vyrLeaving(Entity const& parent);
+   // Says for a scope that `child` is leaving `parent`.
    class VYR_API LeavingScope {
     public:
-      explicit LeavingScope(Entity const* child);
+      LeavingScope(Entity const* child, Entity const& parent);
       LeavingScope(LeavingScope const&) = delete;
       LeavingScope& operator=(LeavingScope const&) = delete;
       ~LeavingScope();
 
+      Entity const* child() const { return child_; }
+      Entity const& parent() const { return parent_; }
+
     private:
-      Entity const* outer_;
+      Entity const* child_;
+      Entity const& parent_;
+      LeavingScope const* outer_;
    };
 
    // For the code that implements attributes.

@@ -32,11 +32,12 @@ Vyr::Ptr<StateAdapter<T>> newAdapter(Vyr::Vyr_BitSet flags, Vyr::Ptr<T> const& e
    return adapter;
 }
 
-// Finds or creates the child's adapter, and tells the peer its id.
+// Finds or creates the child's adapter, and tells the peer its id. With `removalFirst`, the first
+// announcement of the child goes after a removal of what stood in its place.
 template <InstantiatingAttribute A>
 auto announceChild(Vyr::EntityAdapter& parent, Vyr::Vyr_BitSet flags,
                    Vyr::Ptr<typename A::Type> const& child, unsigned value,
-                   Vyr::PtrInterface* owner) {
+                   Vyr::PtrInterface* owner, bool removalFirst = false) {
    auto const& out = parent.requiredOutput();
    if (!child) Vyr::throwNullValidPtr();
    auto adapter = adapterOfChild(parent, *child);
@@ -46,7 +47,16 @@ auto announceChild(Vyr::EntityAdapter& parent, Vyr::Vyr_BitSet flags,
    } else {
       adapter = newAdapter(flags, child, value, out, owner);
    }
-   if (adapter->realEntityId().isNull()) adapter->vyrOnInit();
+   if (adapter->realEntityId().isNull()) {
+      adapter->vyrOnInit();
+      if (removalFirst) {
+         if constexpr (CollectionAttribute<A>) {
+            writeRemoval<A>(parent, child->fwkKey());
+         } else {
+            writeRemoval<A>(parent);
+         }
+      }
+   }
    writeChildReference<A>(parent, *child, adapter->entityId());
    return adapter;
 }

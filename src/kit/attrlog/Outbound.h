@@ -27,6 +27,7 @@ struct Change {
    auto child(Vyr::EntityAdapter& adapter) const { return A::get(ownerOf<A>(adapter)); }
    void sendRemoval(Vyr::EntityAdapter& adapter) const { writeRemoval<A>(adapter); }
    bool isAt(void const* /*key*/) const { return true; }
+   bool wasHeldBy(Vyr::Entity const& /*leaving*/) const { return true; }
 };
 
 template <CollectionAttribute A>
@@ -49,6 +50,10 @@ struct Change<A> {
    auto child(Vyr::EntityAdapter& /*adapter*/) const { return entry; }
    void sendRemoval(Vyr::EntityAdapter& adapter) const { writeRemoval<A>(adapter, key); }
    bool isAt(void const* other) const { return *static_cast<typename A::Key const*>(other) == key; }
+   // Of an entity that has left the collection under A.
+   bool wasHeldBy(Vyr::Entity const& leaving) const {
+      return static_cast<typename A::Type const&>(leaving).fwkKey() == key;
+   }
 
    typename A::Key const& key;
    Vyr::Ptr<typename A::Type> const& entry;  // null if the key is absent
@@ -64,6 +69,22 @@ VYR_INLINE void checkWritable(Vyr::EntityAdapter& adapter) {
          [[unlikely]] {
       adapter.doThrowReadOnly(A::handle);
    }
+}
+
+// Whether the removal of the peer's child or entry in the child's place is owed: then it goes
+// first when the child is announced out of turn, below its parent, and the place stays dirty.
+template <InstantiatingAttribute A>
+bool takeOwedRemoval(Vyr::EntityAdapter& parent, typename A::Type const& child) {
+   auto* const flowOut = flowOutFor<A>(parent);
+   if constexpr (CollectionAttribute<A>) {
+      auto* const mark = flowOut ? A::dirtyKeys(*flowOut).find(child.fwkKey()) : nullptr;
+      if (!mark || !mark->value()) return false;
+      mark->valueIs(false);
+   } else {
+      if (!flowOut || !flowOut->removals.template bit<A>()) return false;
+      flowOut->removals.template bitIs<A>(false);
+   }
+   return true;
 }
 
 namespace detail {
@@ -161,8 +182,8 @@ bool owesRemoval(Vyr::EntityAdapter& adapter, Change<A> const& change) {
 
 template <InstantiatingAttribute A>
 void noteDeferredRemoval(Vyr::EntityAdapter& adapter, Change<A> const& change) {
-   Vyr::Entity const* const leaving = Vyr::Entity::vyrLeaving();
-   if (!leaving || change.child(adapter)) return;
+   Vyr::Entity const* const leaving = Vyr::Entity::vyrLeaving(adapter.requiredEntity());
+   if (!leaving || leaving->parentAttrId() != A::id || !change.wasHeldBy(*leaving)) return;
    Vyr::Ptr const held = leaving->vyrNboAttrLogSa(adapter.nboAttrLogOut());
    Vyr::EntityId const id = held ? held->realEntityId() : Vyr::EntityId();
    auto* const flowOut = flowOutFor<A>(adapter);
@@ -185,11 +206,11 @@ Outcome send(Vyr::EntityAdapter& adapter, Change<A> const& change, bool owesRemo
    auto const known = adapterOfChild(adapter, *child);
    bool const isFirst = !known || known->realEntityId().isNull();
    bool const carriesState = isFirst && !isAsMade<A>(*child);
-   if (isFirst && owesRemoval) change.sendRemoval(adapter);
    Vyr::Ptr<Vyr::StreamAdapter> announced;
    Outcome const outcome = sendOrRetryLater(adapter, change, [&] {
       announced = announceChild<A>(adapter, flagsForChild(adapter), child,
-                                   Vyr::StreamAdapter::formatVersion, adapter.msgChannel().get());
+                                   Vyr::StreamAdapter::formatVersion, adapter.msgChannel().get(),
+                                   owesRemoval);
    });
    if (outcome != Outcome::sent) return outcome;
 

@@ -185,7 +185,8 @@ bool AttrLogHooks<T>::mountChild(Vyr::VyrAttr const& attr,
          }
          announceChild<A>(*adapter,
                           adapter->vyr_bitSet().notificationFlags().without(Flag::notInherited),
-                          child, Vyr::StreamAdapter::formatVersion, adapter->msgChannel().get());
+                          child, Vyr::StreamAdapter::formatVersion, adapter->msgChannel().get(),
+                          takeOwedRemoval<A>(*adapter, *child));
          return true;
       } else {
          return false;

@@ -25,7 +25,9 @@ TEST_F(PhyReader, RefusesABadRecordWithoutAChangeAndTakesTheNext) {
    std::pair<Record, char const*> const cases[] = {
          {{peerId(1), 258, "07"}, "SerdesConfig::serdesId < 0 or > 3 not allowed"},
          {{peerId(1), 144, "0008 0000 00000102"}, "unknown attribute 144"},
-         {{3, 770, id(peerId(1))}, "Entity is the wrong type"},
+         {{3, 770, id(peerId(1))},
+          "the target of interruptSticky is of type Inventory::PhyBcm::SerdesConfig, not "
+          "Inventory::RegisterGpo"},
          {{3, 770, id(peerId(9))}, "is unknown"},
          {{3, -770}, "unknown attribute -770"},
          {{3, 268, "01"}, "ends too soon"},

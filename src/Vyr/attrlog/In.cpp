@@ -2,11 +2,21 @@
 #include "Vyr/attrlog/In.h"
 
 #include "Vyr/attrlog/Demuxer.h"
+#include "Vyr/introspection/VyrType.h"
 
 namespace Vyr {
 
 void NboAttrLog::In::throwBrokenFraming() {
    throw AttrLogFramingException("the peer sent bytes that are not a record");
+}
+
+void NboAttrLog::In::throwWrongType(char const* attribute, VyrType const& expected,
+                                    Entity const& found) {
+   std::string_view const want = expected.fullName().view();
+   std::string_view const got = found.fwkType()->fullName().view();
+   throw AttrLogEntityException(format("the target of %s is of type %.*s, not %.*s", attribute,
+                                       static_cast<int>(got.size()), got.data(),
+                                       static_cast<int>(want.size()), want.data()));
 }
 
 bool NboAttrLog::In::refuseRecord(std::size_t length, MsgHeader& header) {

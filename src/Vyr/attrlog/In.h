@@ -31,13 +31,13 @@ class VYR_API In : public ByteConnection::In {
    }
 
    // The entity that the next id stands for; null for the null id. Throws AttrLogEntityException
-   // if it stands for none, or for one that is no T.
+   // if it stands for none, or for one that is no T, which `attribute` names.
    Ptr<Entity> nextEntity();
    template <class T>
-   Ptr<T> nextEntity() {
+   Ptr<T> nextEntity(char const* attribute) {
       Ptr<Entity> const entity = nextEntity();
       Ptr<T> typed = dynamicCast<T>(entity);
-      if (entity && !typed) throw AttrLogEntityException("Entity is the wrong type");
+      if (entity && !typed) throwWrongType(attribute, *T::_fwkType(), *entity);
       return typed;
    }
 
@@ -56,6 +56,8 @@ class VYR_API In : public ByteConnection::In {
    friend class Demuxer;
 
    [[noreturn]] static void throwBrokenFraming();
+   [[noreturn]] static void throwWrongType(char const* attribute, VyrType const& expected,
+                                           Entity const& found);
    bool refuseRecord(std::size_t length, MsgHeader& header);
 
    Demuxer* demuxer_ = nullptr;

@@ -259,7 +259,7 @@ class Reader : ReaderBase {
 
    template <ReferenceAttribute A>
    void readUpdate() const {
-      auto const target = source_->template nextEntity<typename A::Type>();
+      auto const target = source_->template nextEntity<typename A::Type>(A::name);
       msgChannelModeIs(Mode::updated);
       applyOrEcho<A>(target);
    }

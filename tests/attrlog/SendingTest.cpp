@@ -113,6 +113,51 @@ TEST(Change, WithoutRoomLeavesAMarkAndItsLatestStateIsSentOnce) {
    }
 }
 
+// A removal of a child or an entry that the peer made, if it has to wait, goes just before the first
+// announcement of what is made in its place: in a flush, or first of all for a reference's target.
+// Alone, the new one would seem to the peer to have been made alike before it heard of its own. A
+// removal of this end's own needs nothing of the kind.
+TEST(Change, ThatReplacesThePeersChildOrEntryWhileItWaitsSendsTheRemovalFirst) {
+   for (bool const ofPeers : {true, false}) {
+      for (bool const referred : {false, true}) {
+         SCOPED_TRACE(testing::Message() << ofPeers << referred);
+         Wire wire(oneRecord);
+         auto const phy = newPhy();
+         wire.attach(phy);
+         if (ofPeers) {
+            wire.apply({3, 653, u32(7) + id(peerId(1))});
+            wire.apply({3, 771, "04" + id(peerId(2))});
+         } else {
+            phy->txConnectionIs(7);
+            phy->tempSensorIs(4);
+            wire.flushed();
+         }
+         phy->fapIdIs(1);  // fills the buffer: what follows waits as marks
+         phy->txConnectionDel();
+         phy->txConnectionIs(7);
+         phy->tempSensorDel(4);
+         phy->tempSensorIs(4);
+         if (referred) phy->xcvrSlotIs(phy->txConnection());
+
+         Records const records = wire.flushed();
+         for (auto const& [removal, announcement] : {std::pair{-653, 653}, {-771, 771}}) {
+            auto const first = std::find_if(records.begin(), records.end(), [&](auto const& each) {
+               return each.attribute == announcement;
+            });
+            ASSERT_NE(first, records.end());
+            auto const removals = std::count_if(records.begin(), records.end(), [&](auto const& each) {
+               return each.attribute == removal;
+            });
+            EXPECT_EQ(removals, ofPeers ? 1 : 0) << announcement;
+            if (ofPeers) {
+               EXPECT_EQ(std::prev(first)->attribute, removal);
+            }
+         }
+         phy->xcvrSlotIs(nullptr);
+      }
+   }
+}
+
 TEST(Change, WithoutADemultiplexerWaitsForOne) {
    Wire wire(oneRecord);
    wire.demuxer = nullptr;

@@ -3,7 +3,7 @@
 # brings its libraries and nothing else: the host's asserts, folders and compile commands stay, no
 # test or install rule of ours is added, GoogleTest is not needed, and of the guest's libraries only
 # libOstrel is always linked.
-# Usage: CXX=compiler guest.sh SOURCE_DIR
+# Usage: CXX=compiler guest.sh SOURCE_DIR MAJOR_VERSION
 set -euxo pipefail
 host=$(dirname "$(realpath "$0")")/host
 work=$(mktemp -d)
@@ -17,11 +17,11 @@ cmake --build build --parallel "${JOBS:-4}"
 [[ $(ctest --test-dir build -N | sed -n 's/^ *Test *#[0-9]*: //p') == host ]]
 ctest --test-dir build --output-on-failure
 
-[[ -f build/libraries/libOstrel.so.0 && ! -e build/compile_commands.json ]]
+[[ -f build/libraries/libOstrel.so.$2 && ! -e build/compile_commands.json ]]
 
 readelf --dynamic build/host >needed
-grep -F '[libOstrel.so.0]' needed
-if grep -F '[libInventory.so.0]' needed; then exit 1; fi
+grep -F "[libOstrel.so.$2]" needed
+if grep -F "[libInventory.so.$2]" needed; then exit 1; fi
 
 cmake --install build --prefix prefix
 [[ $(find prefix -type f -printf '%P\n') == bin/host ]]

@@ -10,6 +10,7 @@ trap 'rm -rf "$work"' EXIT
 cmake --install "$1" --prefix "$work/staged" >/dev/null
 mv "$work/staged" "$work/prefix"
 libdir=$work/prefix/$2
+IFS=. read -r major minor _ <<<"$3"
 cd "$work"
 
 # Of the three libraries, a program that uses none of libOstrel's symbols still needs libOstrel,
@@ -17,10 +18,10 @@ cd "$work"
 needsOstrelAlone() {
    local needed
    needed=$(readelf --dynamic "$1")
-   grep -qF '[libOstrel.so.0]' <<<"$needed" && ! grep -qF '[libInventory.so.0]' <<<"$needed"
+   grep -qF "[libOstrel.so.$major]" <<<"$needed" && ! grep -qF "[libInventory.so.$major]" <<<"$needed"
 }
 
-cmake -S "$outside" -B build -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix"
+cmake -S "$outside" -B build -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" -DWANTED="$major.$minor"
 cmake --build build
 build/typed
 build/byName
@@ -38,7 +39,6 @@ needsOstrelAlone byName
 
 # As the soname says, a client may run with any later release of the same major version; the
 # package promises that, and no more.
-IFS=. read -r major minor _ <<<"$3"
 for wanted in "$major.0" "$major.$minor" "$3"; do
    cmake -S "$here/version" -B "version-$wanted" -DCMAKE_PREFIX_PATH="$work/prefix" -DWANTED="$wanted"
 done
@@ -50,7 +50,7 @@ for wanted in "$major.$((minor + 1))" "$((major + 1)).0"; do
 done
 
 # The library finds the two that it needs beside itself.
-[[ $(ldd "$libdir/libOstrel.so.0" | grep -c "=> $libdir/") == 2 ]]
+[[ $(ldd "$libdir/libOstrel.so.$major" | grep -c "=> $libdir/") == 2 ]]
 
 # No installed header needs one that was left out.
 find prefix/include/ostrel -name '*.h' -printf '#include <%P>\n' |

@@ -113,10 +113,10 @@ TEST(Change, WithoutRoomLeavesAMarkAndItsLatestStateIsSentOnce) {
    }
 }
 
-// A removal of a child or an entry that the peer made, if it has to wait, goes just before the first
-// announcement of what is made in its place: in a flush, or first of all for a reference's target.
-// Alone, the new one would seem to the peer to have been made alike before it heard of its own. A
-// removal of this end's own needs nothing of the kind.
+// A removal of a child or an entry that the peer made, if it has to wait, goes just before the
+// first announcement of what is made in its place: in a flush, or first of all for a reference's
+// target. Alone, the new one would seem to the peer to have been made alike before it heard of its
+// own. A removal of this end's own needs nothing of the kind.
 TEST(Change, ThatReplacesThePeersChildOrEntryWhileItWaitsSendsTheRemovalFirst) {
    for (bool const ofPeers : {true, false}) {
       for (bool const referred : {false, true}) {
@@ -145,9 +145,9 @@ TEST(Change, ThatReplacesThePeersChildOrEntryWhileItWaitsSendsTheRemovalFirst) {
                return each.attribute == announcement;
             });
             ASSERT_NE(first, records.end());
-            auto const removals = std::count_if(records.begin(), records.end(), [&](auto const& each) {
-               return each.attribute == removal;
-            });
+            auto const removals =
+                  std::count_if(records.begin(), records.end(),
+                                [&](auto const& each) { return each.attribute == removal; });
             EXPECT_EQ(removals, ofPeers ? 1 : 0) << announcement;
             if (ofPeers) {
                EXPECT_EQ(std::prev(first)->attribute, removal);

@@ -11,10 +11,22 @@
 
 namespace kit {
 
-// Calls A's hook, with the key if A is a collection.
+// Calls A's hook, with the key if A is a collection. The notice of a child or an entry says what
+// has left its place, `leaving`, or that nothing has: what an outer notice of the owner said does
+// not hold for this one.
+template <class A, class... Key>
+void notifyLeaving(typename A::Owner const& owner, Vyr::Entity const* leaving, Key const&... key) {
+   Vyr::Entity::LeavingScope const scope(leaving, owner);
+   Vyr::notify(owner, A::id, [key...](auto& notifiee) { A::on(notifiee, key...); });
+}
+
 template <class A, class... Key>
 void notify(typename A::Owner const& owner, Key const&... key) {
-   Vyr::notify(owner, A::id, [key...](auto& notifiee) { A::on(notifiee, key...); });
+   if constexpr (InstantiatingAttribute<A>) {
+      notifyLeaving<A>(owner, nullptr, key...);
+   } else {
+      Vyr::notify(owner, A::id, [key...](auto& notifiee) { A::on(notifiee, key...); });
+   }
 }
 
 template <class A, class Value>
@@ -64,8 +76,7 @@ Vyr::Ptr<typename A::Type> childIs(typename A::Owner& owner, Key const&... key) 
    }
    A::field(owner) = child;
    owner.vyrVersionInc();
-   Vyr::Entity::LeavingScope const leaving(old.get(), owner);
-   notify<A>(owner);
+   notifyLeaving<A>(owner, old.get());
    return child;
 }
 
@@ -75,8 +86,7 @@ Vyr::Ptr<typename A::Type> childDel(typename A::Owner& owner) {
    if (!child) return child;
    owner.vyrVersionInc();
    child->parentIs(nullptr);
-   Vyr::Entity::LeavingScope const leaving(child.get(), owner);
-   notify<A>(owner);
+   notifyLeaving<A>(owner, child.get());
    return child;
 }
 
@@ -135,8 +145,7 @@ Vyr::Ptr<typename A::Type> entryDel(typename A::Owner& owner, typename A::Key co
    if (!entry) return entry;
    owner.vyrVersionInc();
    entry->parentIs(nullptr);
-   Vyr::Entity::LeavingScope const leaving(entry.get(), owner);
-   notify<A>(owner, key);
+   notifyLeaving<A>(owner, entry.get(), key);
    return entry;
 }
 

@@ -552,6 +552,59 @@ TEST_F(Linked, KeepersThatAgreeSettleOnOneChild) {
    }
 }
 
+// A keeper at the reader makes `a` again as it hears the writer delete it, while the reader's link
+// is backed up, and the writer then makes `a` itself. The keeper replaced nothing of the writer's,
+// so nothing but its own `a` goes to the writer, and the ends settle on one. The same with a child.
+TEST_F(Linked, WhatIsMadeAgainOnThePeersDeletionOwesThePeerNoRemoval) {
+   phy->txConnectionIs(7);
+   connect({}, {.bufferBytes = 1});
+   auto const copy = replica->phy("a");
+   auto const entryKeeper = observe<DirHook>(replica, [at = replica.get()] {
+      if (!at->phy("b")) at->phyIs("b", 1);
+   });
+   auto const childKeeper = observe<PhyHook>(copy);
+   childKeeper->txConnection = [at = copy.get()] {
+      if (!at->txConnection()) at->txConnectionIs(7);
+   };
+   dir->phyIs("b", 1);
+   ASSERT_TRUE(fallsQuiet());
+   copy->laneIs(1);  // fills the reader's buffer
+   dir->phyDel("b");
+   phy->txConnectionDel();
+   transfer(*writer, *reader);
+   Ptr const entry = dir->phyIs("b", 1);
+   Ptr const child = phy->txConnectionIs(7);
+   while (transfer(*reader, *writer)) continue;  // the keepers' writes arrive first
+   ASSERT_TRUE(fallsQuiet());
+   EXPECT_TRUE(dir->phy("b"));
+   EXPECT_TRUE(phy->txConnection());
+   expectConverged();
+   entryKeeper->notifierIs(nullptr);
+   childKeeper->notifierIs(nullptr);
+}
+
+// A keeper at the reader also sets the lane of what it makes again. Its `a` takes the writer's id,
+// and then its state reaches the writer.
+TEST_F(Linked, WhatAKeeperWritesToWhatItMakesAgainReachesThePeer) {
+   for (std::size_t const bytes : {1, 64, 65'536}) {
+      SCOPED_TRACE(bytes);
+      connect({.bufferBytes = bytes}, {.bufferBytes = bytes});
+      auto const plain = observe<DirHook>(dir, [at = dir.get()] {
+         if (!at->phy("a")) at->phyIs("a", 1);
+      });
+      auto const setting = observe<DirHook>(replica, [at = replica.get()] {
+         if (!at->phy("a")) at->phyIs("a", 1)->laneIs(4);
+      });
+      dir->phyDel("a");
+      ASSERT_TRUE(fallsQuiet());
+      EXPECT_EQ(dir->phy("a")->lane(), 4);
+      expectConverged();
+      plain->notifierIs(nullptr);
+      setting->notifierIs(nullptr);
+      dir->phy("a")->laneIs(0);
+   }
+}
+
 // Both ends make an entry and a child alike before either hears of the other's. They settle on
 // the writer's, and its state.
 TEST_F(Linked, WhatBothEndsMakeAlikeAtOnceIsOneEntity) {

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "kit/attrlog/FlowOut.h"
 #include "kit/attrlog/Records.h"
 
 namespace kit {
@@ -32,12 +33,28 @@ Vyr::Ptr<StateAdapter<T>> newAdapter(Vyr::Vyr_BitSet flags, Vyr::Ptr<T> const& e
    return adapter;
 }
 
-// Finds or creates the child's adapter, and tells the peer its id. With `removalFirst`, the first
-// announcement of the child goes after a removal of what stood in its place.
+// Whether a removal of what the peer made in the child's place is owed; it is owed no more.
+template <InstantiatingAttribute A>
+bool takeOwedRemoval(Vyr::EntityAdapter& parent, typename A::Type const& child) {
+   auto* const flowOut = flowOutFor<A>(parent);
+   if (!flowOut) return false;
+   if constexpr (CollectionAttribute<A>) {
+      auto& keys = A::dirtyKeys(*flowOut);
+      if (!keys.owesRemoval(child.fwkKey())) return false;
+      keys.owesRemovalIs(child.fwkKey(), false);
+   } else {
+      if (!flowOut->removals.template bit<A>()) return false;
+      flowOut->removals.template bitIs<A>(false);
+   }
+   return true;
+}
+
+// Finds or creates the child's adapter, and tells the peer its id. The first announcement of a
+// child takes with it a removal of what the peer made in its place, if one is owed.
 template <InstantiatingAttribute A>
 auto announceChild(Vyr::EntityAdapter& parent, Vyr::Vyr_BitSet flags,
                    Vyr::Ptr<typename A::Type> const& child, unsigned value,
-                   Vyr::PtrInterface* owner, bool removalFirst = false) {
+                   Vyr::PtrInterface* owner) {
    auto const& out = parent.requiredOutput();
    if (!child) Vyr::throwNullValidPtr();
    auto adapter = adapterOfChild(parent, *child);
@@ -49,7 +66,7 @@ auto announceChild(Vyr::EntityAdapter& parent, Vyr::Vyr_BitSet flags,
    }
    if (adapter->realEntityId().isNull()) {
       adapter->vyrOnInit();
-      if (removalFirst) {
+      if (takeOwedRemoval<A>(parent, *child)) {
          if constexpr (CollectionAttribute<A>) {
             writeRemoval<A>(parent, child->fwkKey());
          } else {

@@ -14,8 +14,7 @@ class VYR_API DirtyKey : public Vyr::PtrInterface {
  public:
    DirtyKey(Key key, bool value) : key_(std::move(key)), value_(value) {}
 
-   // Presence makes a key dirty. The value says that the removal of the peer's entry is owed
-   // before a new entry.
+   // Stored and handed back; it is presence that makes a key dirty.
    bool value() const { return value_; }
    void valueIs(bool value) { value_ = value; }
 
@@ -58,6 +57,18 @@ class VYR_API DirtyKeySet : public Vyr::HashMap<DirtyKey<Key>, Key, bool> {
    std::optional<Key> const& walkStoppedAt() const { return walkStoppedAt_; }
    void walkStoppedAtIs(std::optional<Key> key) { walkStoppedAt_ = std::move(key); }
 
+   // Whether the removal of an entry that the peer made, which has had to wait, is owed before the
+   // first announcement of a new entry under the key.
+   bool owesRemoval(Key const& key) const { return owed_.find(key) != nullptr; }
+   void owesRemovalIs(Key const& key, bool owes) {
+      if (!owes) {
+         owed_.erase(key);
+      } else if (!owed_.find(key)) {
+         Vyr::Ptr added(new DirtyKey<Key>(key, true));
+         owed_.insert(*added);
+      }
+   }
+
    // What the marks that answer the peer have cost since the set was last empty.
    struct Answers {
       std::size_t marks = 0;
@@ -68,6 +79,7 @@ class VYR_API DirtyKeySet : public Vyr::HashMap<DirtyKey<Key>, Key, bool> {
  private:
    std::optional<Key> walkStoppedAt_;
    Answers answers_;
+   Vyr::HashMap<DirtyKey<Key>, Key, bool> owed_;
 };
 
 // One level's dirty word. An attribute's bit says that it is dirty; a collection's, that it has
@@ -116,9 +128,10 @@ template <class T>
 using FlowOutBelow =
       std::conditional_t<DerivesDirectlyFromEntity<T>, FlowOutRoot, FlowOut<typename T::Base>>;
 
-// Holds one level's dirty word, and beside it a child's bit that says that the removal of the
-// peer's child is owed before a new child. The dirty word is also known by its level, counted from
-// the first below Entity: a PHY's own is vyrDirtyBitSet3(), of class VyrDirtyBitSet3.
+// Holds one level's dirty word, and beside it a word whose bit for a child says that the removal
+// of a child that the peer made is owed before the first announcement of a new one. The dirty word
+// is also known by its level, counted from the first below Entity: a PHY's own is
+// vyrDirtyBitSet3(), of class VyrDirtyBitSet3.
 template <int number, class Word, class Below>
 struct VYR_API NumberedWord : Below {
    using Below::Below;

@@ -16,13 +16,9 @@ template <class A>
 struct Change {
    void dirtyIs(FlowOut<typename A::Owner>& flowOut, bool dirty) const {
       flowOut.bits.template bitIs<A>(dirty);
-      if (!dirty) flowOut.removals.template bitIs<A>(false);
    }
-   bool owesRemoval(FlowOut<typename A::Owner> const& flowOut) const {
-      return flowOut.removals.template bit<A>();
-   }
-   void owesRemovalIs(FlowOut<typename A::Owner>& flowOut) const {
-      flowOut.removals.template bitIs<A>(true);
+   void owesRemovalIs(FlowOut<typename A::Owner>& flowOut, bool owes) const {
+      flowOut.removals.template bitIs<A>(owes);
    }
    auto child(Vyr::EntityAdapter& adapter) const { return A::get(ownerOf<A>(adapter)); }
    void sendRemoval(Vyr::EntityAdapter& adapter) const { writeRemoval<A>(adapter); }
@@ -33,19 +29,14 @@ struct Change {
 template <CollectionAttribute A>
 struct Change<A> {
    void dirtyIs(FlowOut<typename A::Owner>& flowOut, bool dirty) const {
-      auto& keys = A::dirtyKeys(flowOut);
-      if (!dirty) {
-         keys.unmark(key);
-      } else if (!keys.find(key)) {
-         keys.add(key, false);
+      if (dirty) {
+         A::dirtyKeys(flowOut).mark(key, true);
+      } else {
+         A::dirtyKeys(flowOut).unmark(key);
       }
    }
-   bool owesRemoval(FlowOut<typename A::Owner> const& flowOut) const {
-      auto const* const mark = A::dirtyKeys(flowOut).find(key);
-      return mark && mark->value();
-   }
-   void owesRemovalIs(FlowOut<typename A::Owner>& flowOut) const {
-      A::dirtyKeys(flowOut).mark(key, true);
+   void owesRemovalIs(FlowOut<typename A::Owner>& flowOut, bool owes) const {
+      A::dirtyKeys(flowOut).owesRemovalIs(key, owes);
    }
    auto child(Vyr::EntityAdapter& /*adapter*/) const { return entry; }
    void sendRemoval(Vyr::EntityAdapter& adapter) const { writeRemoval<A>(adapter, key); }
@@ -69,22 +60,6 @@ VYR_INLINE void checkWritable(Vyr::EntityAdapter& adapter) {
          [[unlikely]] {
       adapter.doThrowReadOnly(A::handle);
    }
-}
-
-// Whether the removal of the peer's child or entry in the child's place is owed: then it goes
-// first when the child is announced out of turn, below its parent, and the place stays dirty.
-template <InstantiatingAttribute A>
-bool takeOwedRemoval(Vyr::EntityAdapter& parent, typename A::Type const& child) {
-   auto* const flowOut = flowOutFor<A>(parent);
-   if constexpr (CollectionAttribute<A>) {
-      auto* const mark = flowOut ? A::dirtyKeys(*flowOut).find(child.fwkKey()) : nullptr;
-      if (!mark || !mark->value()) return false;
-      mark->valueIs(false);
-   } else {
-      if (!flowOut || !flowOut->removals.template bit<A>()) return false;
-      flowOut->removals.template bitIs<A>(false);
-   }
-   return true;
 }
 
 namespace detail {
@@ -172,14 +147,8 @@ Outcome send(Vyr::EntityAdapter& adapter, Change<A> const& change) {
 }
 
 // A removal of a child or an entry that the peer made, if it has to wait, is owed before whatever
-// is made in that place meanwhile. Announced alone, a new one would seem to the peer to have been
-// made before this end heard of its own, and the peer would keep its own.
-template <InstantiatingAttribute A>
-bool owesRemoval(Vyr::EntityAdapter& adapter, Change<A> const& change) {
-   auto const* const flowOut = flowOutFor<A>(adapter);
-   return flowOut && change.owesRemoval(*flowOut);
-}
-
+// is made in that place meanwhile (see takeOwedRemoval). Announced alone, a new one would seem to
+// the peer to have been made before this end heard of its own, and the peer would keep its own.
 template <InstantiatingAttribute A>
 void noteDeferredRemoval(Vyr::EntityAdapter& adapter, Change<A> const& change) {
    Vyr::Entity const* const leaving = Vyr::Entity::vyrLeaving(adapter.requiredEntity());
@@ -188,15 +157,16 @@ void noteDeferredRemoval(Vyr::EntityAdapter& adapter, Change<A> const& change) {
    Vyr::EntityId const id = held ? held->realEntityId() : Vyr::EntityId();
    auto* const flowOut = flowOutFor<A>(adapter);
    if (!id.isNull() && !adapter.requiredDemuxer().isOwn(id) && flowOut) {
-      change.owesRemovalIs(*flowOut);
+      change.owesRemovalIs(*flowOut, true);
    }
 }
 
 template <InstantiatingAttribute A>
-Outcome send(Vyr::EntityAdapter& adapter, Change<A> const& change, bool owesRemoval) {
+Outcome send(Vyr::EntityAdapter& adapter, Change<A> const& change) {
    auto const child = change.child(adapter);
    if (!child) {
       change.sendRemoval(adapter);
+      if (auto* const flowOut = flowOutFor<A>(adapter)) change.owesRemovalIs(*flowOut, false);
       return Outcome::sent;
    }
 
@@ -209,8 +179,7 @@ Outcome send(Vyr::EntityAdapter& adapter, Change<A> const& change, bool owesRemo
    Vyr::Ptr<Vyr::StreamAdapter> announced;
    Outcome const outcome = sendOrRetryLater(adapter, change, [&] {
       announced = announceChild<A>(adapter, flagsForChild(adapter), child,
-                                   Vyr::StreamAdapter::formatVersion, adapter.msgChannel().get(),
-                                   owesRemoval);
+                                   Vyr::StreamAdapter::formatVersion, adapter.msgChannel().get());
    });
    if (outcome != Outcome::sent) return outcome;
 
@@ -222,12 +191,12 @@ Outcome send(Vyr::EntityAdapter& adapter, Change<A> const& change, bool owesRemo
    return outcome;
 }
 
-// A record that is replacing this place learns that this end has written it.
+// A record that is replacing this place learns that this end has written it. A flush is no write.
 template <InstantiatingAttribute A>
 void noteIfReplacing(Vyr::EntityAdapter& adapter, Change<A> const& change) {
    auto* const replacement = adapter.replacementUnderWay();
    if (replacement && replacement->owner == &adapter && replacement->attribute == A::id &&
-       change.isAt(replacement->key)) {
+       change.isAt(replacement->key) && !adapter.vyr_bitSet().has(Flag::flushing)) {
       replacement->overwritten = true;
    }
 }
@@ -256,8 +225,7 @@ Outcome stream(Vyr::EntityAdapter& adapter, Change<A> const& change) {
    }
    checkWritable<A>(adapter);
    if constexpr (InstantiatingAttribute<A>) {
-      bool const owesRemoval = detail::owesRemoval(adapter, change);  // before the mark is cleared
-      if (detail::maySendNow(adapter, change)) return detail::send(adapter, change, owesRemoval);
+      if (detail::maySendNow(adapter, change)) return detail::send(adapter, change);
       detail::noteDeferredRemoval(adapter, change);
       return Outcome::deferred;
    } else {

@@ -90,9 +90,10 @@ class ReaderBase {
    // either hears of the other's: observers that make it again as they hear it deleted do so. That
    // is one write, made twice, and the ends settle on the entity of the lower id. The end that
    // issued it keeps its own. The other binds its own to that id if an observer remade it, and
-   // otherwise replaces it as ever. A replacement of what the peer made comes after a removal, so
-   // anything else that stands in the place under another id is one that the peer has replaced.
-   enum class Crossing { none, ownStands, peersStands };
+   // otherwise replaces it as ever. The peer sends a removal before it replaces, with one alike,
+   // what this end made, so anything else alike that stands in the place under another id is one
+   // that the peer has replaced.
+   enum class Crossing { none, ownStands, peersStands, remadeTakesPeers };
    Crossing crossingOf(Vyr::Entity const* current, bool madeAlike, Vyr::EntityId announced) const {
       Vyr::Ptr const held = current ? current->vyrNboAttrLogSa(adapter_.nboAttrLogOut()) : nullptr;
       bool const remade = held && held->isRemade();
@@ -106,7 +107,7 @@ class ReaderBase {
          return Crossing::none;
       }
       if (own < announced) return Crossing::ownStands;
-      return remade ? Crossing::peersStands : Crossing::none;
+      return remade ? Crossing::remadeTakesPeers : Crossing::none;
    }
 
    void readSyncMode() const {
@@ -135,6 +136,7 @@ class ReaderBase {
    Vyr::Ptr<In> const& source_;
    In::Position body_;
    std::size_t childIdOffset_ = 0;  // in the body, if an envelope has said so
+   mutable Vyr::Ptr<Vyr::StreamAdapter> owesState_;
    unsigned size_;
    bool isEcho_;
 };
@@ -285,6 +287,9 @@ class Reader : ReaderBase {
       switch (crossingOf(current, true, id)) {
          case Crossing::ownStands:
             return keepOwn();
+         case Crossing::remadeTakesPeers:
+            owesStateOf<A>(*current);
+            break;
          case Crossing::peersStands:
             break;
          case Crossing::none:
@@ -294,6 +299,7 @@ class Reader : ReaderBase {
             }
       }
       if (stillApplying()) A::on(adapter());
+      sendOwedState();
       msgChannelModeIs(Mode::updated);
    }
 
@@ -314,6 +320,9 @@ class Reader : ReaderBase {
       switch (crossingOf(current, current && isMadeWith(*current, arguments), id)) {
          case Crossing::ownStands:
             return keepOwn();
+         case Crossing::remadeTakesPeers:
+            owesStateOf<A>(*current);
+            break;
          case Crossing::peersStands:
             break;  // the entry stays, and is bound as one that the record finds
          case Crossing::none:
@@ -323,6 +332,7 @@ class Reader : ReaderBase {
             }
       }
       createEntry<A>(*owner, arguments, id);
+      sendOwedState();
       msgChannelModeIs(Mode::updated);
    }
 
@@ -352,15 +362,32 @@ class Reader : ReaderBase {
    bool makeRoom(auto const& arguments, auto const&... key) const {
       auto& owner = ownerOf<A>(adapter_);
       if (deleteAsApplied<A>(adapter_, *A::get(owner, key...))) {
-         auto const* const made = A::get(owner, key...).get();
+         auto* const made = A::get(owner, key...).get();
          bool const alike = made && isMadeWith(*made, arguments);
-         if (crossingOf(made, alike, source_->peekEntityId()) != Crossing::peersStands) {
-            keepOwn();
-            return false;
+         switch (crossingOf(made, alike, source_->peekEntityId())) {
+            case Crossing::remadeTakesPeers:
+               owesStateOf<A>(*made);
+               break;
+            case Crossing::peersStands:
+               break;
+            default:
+               keepOwn();
+               return false;
          }
       }
       applyAgain();
       return true;
+   }
+
+   // An entity that this end remade takes the peer's id. What was written to it since has gone to
+   // the peer under this end's id, which the peer has dropped: so once it is bound, it owes its
+   // state again.
+   template <InstantiatingAttribute A>
+   void owesStateOf(typename A::Type& own) const {
+      if (!detail::isAsMade<A>(own)) owesState_ = adapterOfChild(adapter_, own);
+   }
+   void sendOwedState() const {
+      if (owesState_) std::exchange(owesState_, nullptr)->doThis();
    }
 
    // This end's child or entry stands: the record has done what it could. The peer has this end's,

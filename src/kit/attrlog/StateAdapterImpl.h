@@ -185,8 +185,7 @@ bool AttrLogHooks<T>::mountChild(Vyr::VyrAttr const& attr,
          }
          announceChild<A>(*adapter,
                           adapter->vyr_bitSet().notificationFlags().without(Flag::notInherited),
-                          child, Vyr::StreamAdapter::formatVersion, adapter->msgChannel().get(),
-                          takeOwedRemoval<A>(*adapter, *child));
+                          child, Vyr::StreamAdapter::formatVersion, adapter->msgChannel().get());
          return true;
       } else {
          return false;

@@ -140,7 +140,8 @@ TEST(Change, ThatReplacesThePeersChildOrEntryWhileItWaitsSendsTheRemovalFirst) {
          if (referred) phy->xcvrSlotIs(phy->txConnection());
 
          Records const records = wire.flushed();
-         for (auto const& [removal, announcement] : {std::pair{-653, 653}, {-771, 771}}) {
+         for (AttributeId const announcement : {653, 771}) {
+            AttributeId const removal = -announcement;
             auto const first = std::find_if(records.begin(), records.end(), [&](auto const& each) {
                return each.attribute == announcement;
             });

@@ -605,6 +605,46 @@ TEST_F(Linked, WhatAKeeperWritesToWhatItMakesAgainReachesThePeer) {
    }
 }
 
+// The reader owes its whole state of `a` again, as a flush that announces it once more does, while
+// it replaces the writer's SerDes settings with new ones. The removal that waits goes with the new
+// ones all the same.
+TEST_F(Linked, ARemovalThatWaitsSurvivesTheWholeStateOwedAgain) {
+   phy->lineSideSerdesConfigIs()->preEmphasisIs(1);
+   connect({}, {.bufferBytes = 1});
+   auto const copy = replica->phy("a");
+   replica->phyIs("z", 1);  // fills the reader's buffer
+   replica->phyNotify("a");
+   copy->lineSideSerdesConfigDel();
+   copy->lineSideSerdesConfigIs()->preEmphasisIs(5);
+   ASSERT_TRUE(fallsQuiet());
+   expectConverged();
+   copy->lineSideSerdesConfig()->preEmphasisIs(9);
+   expectConverged();
+   EXPECT_EQ(phy->lineSideSerdesConfig()->preEmphasis(), 9);
+}
+
+// Where this end's entry stands for the peer's, the peer has named its place: a full pass of the
+// peer's under way does not sweep it.
+TEST(Crossing, AnEntryThatStandsIsNotSweptByThePeersPass) {
+   auto const dir = phyBcm10GBaseTDirFactory("d");
+   auto const phy = dir->phyIs("a", 1);
+   auto const replica = phyBcm10GBaseTDirFactory("d");
+   auto const writer = Link::create(Link::Role::writer);
+   auto const reader = Link::create(Link::Role::reader, {.bufferBytes = 1});
+   reader->expect(replica);
+   writer->publish(dir);
+   settle(*writer, *reader);
+   auto const copy = replica->phy("a");
+   replica->phyIs("z", 1);  // fills the reader's buffer
+   replica->phyNotify("a");
+   Ptr const made = phy->tempSensorIs(4);
+   copy->tempSensorIs(4);
+   while (transfer(*reader, *writer)) continue;
+   settle(*writer, *reader);
+   EXPECT_TRUE(phy->tempSensor(4));
+   EXPECT_EQ(describe(replica), describe(dir));
+}
+
 // Both ends make an entry and a child alike before either hears of the other's. They settle on
 // the writer's, and its state.
 TEST_F(Linked, WhatBothEndsMakeAlikeAtOnceIsOneEntity) {

@@ -3,6 +3,7 @@
 // link make it again alike, each as it hears the other's end delete it.
 #pragma once
 
+#include <Ostrel/PhyBcm.h>
 #include <kit/Relay.h>
 
 #include <tuple>
@@ -34,7 +35,12 @@ class KeeperOf final : public Keeper {
       if constexpr (std::is_same_v<A, B>) {
          auto* const owner = static_cast<T*>(const_cast<Vyr::PtrInterface*>(entity()));
          if (!owner || isHeld(*owner)) return;
-         std::apply([&](auto const&... each) { A::is(*owner, each...); }, arguments_);
+         auto const made =
+               std::apply([&](auto const&... each) { return A::is(*owner, each...); }, arguments_);
+         // Every keeper of a PHY sets its lane too, so that what it makes again is not as made.
+         if constexpr (std::is_base_of_v<Inventory::PhyBcm::PhyBcm, typename A::Type>) {
+            made->laneIs(3);
+         }
       }
    }
 

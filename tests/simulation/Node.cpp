@@ -43,6 +43,9 @@ bool mayRefer(Vyr::Entity& owner, Vyr::Entity& target) {
    return !hasReferences || owner.name() < target.name();
 }
 
+std::string keyText(Vyr::Name const& key) { return std::string(key.view()); }
+std::string keyText(Hardware::SensorId key) { return std::to_string(key.value()); }
+
 }  // namespace
 
 Entities treeOf(Vyr::Ptr<Vyr::Entity> const& root) {
@@ -204,10 +207,8 @@ std::vector<Node::Place> Node::places() const {
             if constexpr (kit::ChildAttribute<A>) {
                if (A::field(typed)) found.push_back({owner, A::id, {}});
             } else if constexpr (kit::CollectionAttribute<A>) {
-               if constexpr (std::is_same_v<typename A::Key, Vyr::Name>) {
-                  for (auto const& entry : A::field(typed))
-                     found.push_back({owner, A::id, entry->name()});
-               }
+               for (auto const& entry : A::field(typed))
+                  found.push_back({owner, A::id, keyText(entry->fwkKey())});
             }
          });
       });
@@ -223,8 +224,8 @@ void Node::visit(Place const& place, Visitor visit) const {
          Attributes::visit(place.attribute, [&]<class A>() {
             if constexpr (kit::InstantiatingAttribute<A>) {
                if constexpr (kit::CollectionAttribute<A>) {
-                  if constexpr (std::is_same_v<typename A::Key, Vyr::Name>) {
-                     if (A::get(typed, place.key)) visit(typed, A(), A::get(typed, place.key));
+                  for (auto const& entry : A::field(typed)) {
+                     if (keyText(entry->fwkKey()) == place.key) return visit(typed, A(), entry);
                   }
                } else if (A::get(typed)) {
                   visit(typed, A(), A::get(typed));
@@ -247,9 +248,9 @@ void Node::keep(std::vector<Place> const& places) {
 }
 
 void Node::remove(Place const& place) {
-   visit(place, [&]<class T, class A>(T& owner, A, auto const& /*held*/) {
+   visit(place, [&]<class T, class A>(T& owner, A, auto const& held) {
       if constexpr (kit::CollectionAttribute<A>) {
-         A::del(owner, place.key);
+         A::del(owner, held->fwkKey());
       } else {
          A::del(owner);
       }

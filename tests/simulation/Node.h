@@ -57,12 +57,12 @@ class Node {
    // Only those of a node that writes in the round may write too: crossing writes are not ordered.
    void watch(bool writes);
 
-   // A child or an entry keyed by name: the path of its owner in the root, the attribute and the
-   // key, which a child leaves empty.
+   // A child or an entry: the path of its owner in the root, the attribute and the key as text,
+   // which a child leaves empty.
    struct Place {
       std::string owner;
       Vyr::AttributeId attribute;
-      Vyr::Name key;
+      std::string key;
    };
    // Every such place that the root holds.
    std::vector<Place> places() const;

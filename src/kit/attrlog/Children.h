@@ -50,7 +50,8 @@ bool takeOwedRemoval(Vyr::EntityAdapter& parent, typename A::Type const& child) 
 }
 
 // Finds or creates the child's adapter, and tells the peer its id. The first announcement of a
-// child takes with it a removal of what the peer made in its place, if one is owed.
+// child takes with it a removal of what the peer made in its place, if one is owed; another needs
+// none, since the peer has that child.
 template <InstantiatingAttribute A>
 auto announceChild(Vyr::EntityAdapter& parent, Vyr::Vyr_BitSet flags,
                    Vyr::Ptr<typename A::Type> const& child, unsigned value,
@@ -64,14 +65,13 @@ auto announceChild(Vyr::EntityAdapter& parent, Vyr::Vyr_BitSet flags,
    } else {
       adapter = newAdapter(flags, child, value, out, owner);
    }
-   if (adapter->realEntityId().isNull()) {
-      adapter->vyrOnInit();
-      if (takeOwedRemoval<A>(parent, *child)) {
-         if constexpr (CollectionAttribute<A>) {
-            writeRemoval<A>(parent, child->fwkKey());
-         } else {
-            writeRemoval<A>(parent);
-         }
+   bool const isFirst = adapter->realEntityId().isNull();
+   if (isFirst) adapter->vyrOnInit();
+   if (takeOwedRemoval<A>(parent, *child) && isFirst) {
+      if constexpr (CollectionAttribute<A>) {
+         writeRemoval<A>(parent, child->fwkKey());
+      } else {
+         writeRemoval<A>(parent);
       }
    }
    writeChildReference<A>(parent, *child, adapter->entityId());

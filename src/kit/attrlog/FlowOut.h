@@ -68,6 +68,10 @@ class VYR_API DirtyKeySet : public Vyr::HashMap<DirtyKey<Key>, Key, bool> {
          owed_.insert(*added);
       }
    }
+   // Takes over what another set owes, as a fresh flow-out takes over from the one it replaces.
+   void owesRemovalsOf(DirtyKeySet const& other) {
+      for (auto const& each : other.owed_) owesRemovalIs(each->fwkKey(), true);
+   }
 
    // What the marks that answer the peer have cost since the set was last empty.
    struct Answers {
@@ -174,6 +178,21 @@ class VYR_API FlowOut : public detail::FlowOutLevel<T> {
       Own<T>::forEach([&]<class A>() {
          bool const owed = static_cast<std::uint32_t>(first) <= static_cast<std::uint32_t>(A::id);
          this->bits.template bitIs<A>(CollectionAttribute<A> ? !owed : owed);
+      });
+   }
+
+   // A fresh flow-out owes everything, but what the peer made and this end removed can only go
+   // with the removals that are owed, so those are taken over from the flow-out that it replaces.
+   void owesRemovalsOf(FlowOut const& old) {
+      All<T>::forEach([&]<class A>() {
+         using Level = kit::FlowOut<typename A::Owner>;
+         if constexpr (CollectionAttribute<A>) {
+            A::dirtyKeys(static_cast<Level&>(*this))
+                  .owesRemovalsOf(A::dirtyKeys(static_cast<Level const&>(old)));
+         } else if constexpr (ChildAttribute<A>) {
+            auto& removals = static_cast<Level&>(*this).removals;
+            removals.template bitIs<A>(static_cast<Level const&>(old).removals.template bit<A>());
+         }
       });
    }
 

@@ -91,8 +91,8 @@ class ReaderBase {
    // is one write, made twice, and the ends settle on the entity of the lower id. The end that
    // issued it keeps its own. The other binds its own to that id if an observer remade it, and
    // otherwise replaces it as ever. The peer sends a removal before it replaces, with one alike,
-   // what this end made, so anything else alike that stands in the place under another id is one
-   // that the peer has replaced.
+   // what this end made, even when it owes its whole state again; so anything else alike that
+   // stands in the place under another id is one that the peer has replaced.
    enum class Crossing { none, ownStands, peersStands, remadeTakesPeers };
    Crossing crossingOf(Vyr::Entity const* current, bool madeAlike, Vyr::EntityId announced) const {
       Vyr::Ptr const held = current ? current->vyrNboAttrLogSa(adapter_.nboAttrLogOut()) : nullptr;
@@ -286,7 +286,7 @@ class Reader : ReaderBase {
       auto* const current = stillApplying() ? A::get(*owner).get() : nullptr;
       switch (crossingOf(current, true, id)) {
          case Crossing::ownStands:
-            return keepOwn();
+            return keepOwn(*current);
          case Crossing::remadeTakesPeers:
             owesStateOf<A>(*current);
             break;
@@ -319,7 +319,7 @@ class Reader : ReaderBase {
 
       switch (crossingOf(current, current && isMadeWith(*current, arguments), id)) {
          case Crossing::ownStands:
-            return keepOwn();
+            return keepOwn(*current);
          case Crossing::remadeTakesPeers:
             owesStateOf<A>(*current);
             break;
@@ -371,7 +371,7 @@ class Reader : ReaderBase {
             case Crossing::peersStands:
                break;
             default:
-               keepOwn();
+               givesWay();
                return false;
          }
       }
@@ -390,11 +390,20 @@ class Reader : ReaderBase {
       if (owesState_) std::exchange(owesState_, nullptr)->doThis();
    }
 
-   // This end's child or entry stands: the record has done what it could. The peer has this end's,
-   // or it is on its way, and the peer binds its own to it.
-   void keepOwn() const {
+   // This end's write stands: the record has done what it could.
+   void givesWay() const {
       adapter_.vyr_bitSet().clear(Flag::applyingWrite);
       msgChannelModeIs(Mode::updated);
+   }
+
+   // This end's child or entry stands for the peer's, which the peer binds to it once it has this
+   // end's announcement. The peer has named the place, so it is no longer stale.
+   void keepOwn(Vyr::Entity& own) const {
+      if (Vyr::Ptr const held = own.vyrNboAttrLogSa(adapter_.nboAttrLogOut())) {
+         held->vyr_bitSet().clear(Flag::stale);
+      }
+      own.vyrMarkedForDeletionIs(false);
+      givesWay();
    }
 
    template <class A>

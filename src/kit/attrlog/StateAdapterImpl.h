@@ -34,7 +34,9 @@ Vyr::Ptr<Vyr::NboAttrLog::FlowOut> StateAdapter<T>::flowOutIs(Vyr::Ptr<Out> cons
                                                               Vyr::ConnectDesc const& description,
                                                               bool skipFullPass,
                                                               Vyr::AttributeId first) {
-   return new FlowOut(out, this, description, skipFullPass, first);
+   Vyr::Ptr fresh(new FlowOut(out, this, description, skipFullPass, first));
+   if (Vyr::Ptr const old = flowOut()) fresh->owesRemovalsOf(*old);
+   return fresh;
 }
 
 template <class T>

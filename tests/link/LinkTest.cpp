@@ -645,6 +645,52 @@ TEST(Crossing, AnEntryThatStandsIsNotSweptByThePeersPass) {
    EXPECT_EQ(describe(replica), describe(dir));
 }
 
+// The reader publishes a status and refuses the writer's writes to it; its answers announce its own
+// entries. The writer makes `a` again in its replica, by hand or by a keeper, or makes `b` as the
+// reader does: the reader's entry stands, for the end that published the root answers for it.
+TEST(Crossing, ThePublisherOfTheRootAnswersForWhatLiesBelowIt) {
+   struct Keeper : PhyBcm84328Dir::Notifiee {
+      explicit Keeper(PhyBcm84328Dir& at) : at(at) {}
+      void onPhy(Vyr::Name) override {
+         if (!at.phy("a")) at.phyIs("a", 2);
+      }
+      PhyBcm84328Dir& at;
+   };
+   for (int variant = 0; variant < 3; ++variant) {
+      SCOPED_TRACE(variant);
+      std::vector<std::string> writerErrors;
+      auto const status = phyBcm84328DirFactory("status");
+      status->phyIs("a", 2)->laneIs(3);
+      auto const writer = Link::create(Link::Role::writer, {.onError = [&](auto const& error) {
+                                          writerErrors.push_back(error.what());
+                                       }});
+      auto const reader = Link::create(Link::Role::reader, {.peerReadOnly = true});
+      reader->publish(status);
+      settle(*writer, *reader);
+      auto const copy = Vyr::dynamicCast<PhyBcm84328Dir>(writer->root("status"));
+      ASSERT_EQ(describe(copy), describe(status));
+      Ptr<Keeper> keeper;
+      if (variant == 0) {
+         copy->phyDel("a");
+         copy->phyIs("a", 2);
+      } else if (variant == 1) {
+         keeper = observe<Keeper>(copy, *copy);
+         copy->phyDel("a");
+      } else {
+         copy->phyIs("b", 2);
+         status->phyIs("b", 2)->laneIs(4);
+      }
+      settle(*writer, *reader);
+      EXPECT_EQ(describe(copy), describe(status));
+      status->phy("a")->laneIs(7);
+      if (status->phy("b")) status->phy("b")->laneIs(8);
+      settle(*writer, *reader);
+      EXPECT_EQ(describe(copy), describe(status));
+      EXPECT_THAT(writerErrors, IsEmpty());
+      if (keeper) keeper->notifierIs(nullptr);
+   }
+}
+
 // Both ends make an entry and a child alike before either hears of the other's. They settle on
 // the writer's, and its state.
 TEST_F(Linked, WhatBothEndsMakeAlikeAtOnceIsOneEntity) {

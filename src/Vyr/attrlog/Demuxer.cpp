@@ -125,12 +125,18 @@ Ptr<Entity> Demuxer::target(EntityId const& id) const {
    refuse(id, "is unknown");
 }
 
-bool Demuxer::isUnderRoot(Entity const& entity) const {
+Demuxer::Publisher Demuxer::publisherOf(Entity const& entity) const {
    for (Entity const* each = &entity; each; each = each->vyrRawParent()) {
       Ptr<Adapter> const adapter = each->vyrNboAttrLogSa(out_);
-      if (adapter && adapter->isRoot_) return true;
+      if (adapter && adapter->isRoot_) {
+         return isOwn(adapter->realEntityId()) ? Publisher::thisEnd : Publisher::peer;
+      }
    }
-   return false;
+   return Publisher::none;
+}
+
+bool Demuxer::isUnderRoot(Entity const& entity) const {
+   return publisherOf(entity) != Publisher::none;
 }
 
 // An entity outside every root gives its id up. That is how an end that has deleted an entry gets

@@ -61,6 +61,9 @@ class VYR_API Demuxer : public PtrInterface {
 
    // The tree below a root cannot lose its ids to an announcement.
    void rootIs(StreamAdapter& adapter);
+   // Which end published the root that holds the entity.
+   enum class Publisher { none, thisEnd, peer };
+   Publisher publisherOf(Entity const& entity) const;
 
    // Sending.
 

@@ -88,11 +88,12 @@ class ReaderBase {
 
    // Both ends may make a child or an entry alike in one place, each under an id of its own, before
    // either hears of the other's: observers that make it again as they hear it deleted do so. That
-   // is one write, made twice, and the ends settle on the entity of the lower id. The end that
-   // issued it keeps its own. The other binds its own to that id if an observer remade it, and
-   // otherwise replaces it as ever. The peer sends a removal before it replaces, with one alike,
-   // what this end made, even when it owes its whole state again; so anything else alike that
-   // stands in the place under another id is one that the peer has replaced.
+   // is one write, made twice, and the ends settle on one entity: that of the end that published
+   // the root over the place, which answers for what lies below it, or outside every root that of
+   // the lower id. That end keeps its own. The other binds its own to the peer's id if an observer
+   // remade it, and otherwise replaces it as ever. The peer sends a removal before it replaces,
+   // with one alike, what this end made, even when it owes its whole state again; so anything else
+   // alike that stands in the place under another id is one that the peer has replaced.
    enum class Crossing { none, ownStands, peersStands, remadeTakesPeers };
    Crossing crossingOf(Vyr::Entity const* current, bool madeAlike, Vyr::EntityId announced) const {
       Vyr::Ptr const held = current ? current->vyrNboAttrLogSa(adapter_.nboAttrLogOut()) : nullptr;
@@ -106,7 +107,11 @@ class ReaderBase {
       if (own == announced || !demuxer.isOwn(own) || demuxer.isOwn(announced)) {
          return Crossing::none;
       }
-      if (own < announced) return Crossing::ownStands;
+      using Publisher = Vyr::NboAttrLog::Demuxer::Publisher;
+      Publisher const publisher = demuxer.publisherOf(*adapter_.vyrNotifierEntity());
+      bool const ownStands =
+            publisher == Publisher::none ? own < announced : publisher == Publisher::thisEnd;
+      if (ownStands) return Crossing::ownStands;
       return remade ? Crossing::remadeTakesPeers : Crossing::none;
    }
 

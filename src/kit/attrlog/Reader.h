@@ -289,15 +289,12 @@ class Reader : ReaderBase {
       // What stands is looked at only here: a pointer kept would keep it alive past its deletion.
       // Still applying, the record has found a child made alike.
       auto* const current = stillApplying() ? A::get(*owner).get() : nullptr;
-      switch (crossingOf(current, true, id)) {
-         case Crossing::ownStands:
-            return keepOwn(*current);
-         case Crossing::remadeTakesPeers:
-            owesStateOf<A>(*current);
+      switch (stepFor<A>(current, true, id)) {
+         case Step::done:
+            return;
+         case Step::bind:
             break;
-         case Crossing::peersStands:
-            break;
-         case Crossing::none:
+         case Step::replace:
             if (current && demuxer->checkEphemeralEntityDeletion(current, id, false) &&
                 makeRoom<A>(arguments)) {
                create<A>(*owner, arguments);
@@ -322,15 +319,12 @@ class Reader : ReaderBase {
       auto* const current = A::get(*owner, key).get();
       if (!demuxer->checkAnnouncement(id, owner.get(), current)) return;
 
-      switch (crossingOf(current, current && isMadeWith(*current, arguments), id)) {
-         case Crossing::ownStands:
-            return keepOwn(*current);
-         case Crossing::remadeTakesPeers:
-            owesStateOf<A>(*current);
-            break;
-         case Crossing::peersStands:
+      switch (stepFor<A>(current, current && isMadeWith(*current, arguments), id)) {
+         case Step::done:
+            return;
+         case Step::bind:
             break;  // the entry stays, and is bound as one that the record finds
-         case Crossing::none:
+         case Step::replace:
             if (demuxer->checkEphemeralEntityDeletion(current, id, false) &&
                 !makeRoom<A>(arguments, key)) {
                return;
@@ -368,20 +362,34 @@ class Reader : ReaderBase {
       auto& owner = ownerOf<A>(adapter_);
       if (deleteAsApplied<A>(adapter_, *A::get(owner, key...))) {
          auto* const made = A::get(owner, key...).get();
-         bool const alike = made && isMadeWith(*made, arguments);
-         switch (crossingOf(made, alike, source_->peekEntityId())) {
-            case Crossing::remadeTakesPeers:
-               owesStateOf<A>(*made);
-               break;
-            case Crossing::peersStands:
-               break;
-            default:
-               givesWay();
-               return false;
-         }
+         Step const step =
+               stepFor<A>(made, made && isMadeWith(*made, arguments), source_->peekEntityId());
+         if (step == Step::replace) givesWay();
+         if (step != Step::bind) return false;
       }
       applyAgain();
       return true;
+   }
+
+   // What the record does with what stands in its place, by the rule for what both ends make
+   // alike: `done` where this end's stands, `bind` where the record binds it to its id, and
+   // `replace` where it is another object than the record's.
+   enum class Step { done, bind, replace };
+   template <InstantiatingAttribute A>
+   Step stepFor(typename A::Type* current, bool madeAlike, Vyr::EntityId id) const {
+      switch (crossingOf(current, madeAlike, id)) {
+         case Crossing::ownStands:
+            keepOwn(*current);
+            return Step::done;
+         case Crossing::remadeTakesPeers:
+            owesStateOf<A>(*current);
+            return Step::bind;
+         case Crossing::peersStands:
+            return Step::bind;
+         case Crossing::none:
+            break;
+      }
+      return Step::replace;
    }
 
    // An entity that this end remade takes the peer's id. What was written to it since has gone to

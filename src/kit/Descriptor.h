@@ -22,6 +22,8 @@ struct VYR_HIDDEN AttrLogHooks {
    // False if the attribute is no child or collection of T's own level.
    static bool mountChild(Vyr::VyrAttr const& attr, Vyr::Ptr<Vyr::PtrInterface> const& object,
                           Vyr::Ptr<Vyr::NboAttrLog::Out> const& out);
+   // See VyrType::referencesDel.
+   static void referencesDel(T& entity);
 };
 
 // How T's descriptor makes generic interfaces; kit/genericif/GenericIf.h defines it.
@@ -67,6 +69,10 @@ class Descriptor final : public Vyr::VyrType {
       return !Constructor<T>::any([&]<class Argument>() {
          return Argument::get(static_cast<T const&>(a)) != Argument::get(static_cast<T const&>(b));
       }) && VyrType::constructedAlike(a, b);
+   }
+
+   void referencesDel(Vyr::Entity& entity) const override {
+      AttrLogHooks<T>::referencesDel(static_cast<T&>(entity));
    }
 
    void childAttrLogIs(Vyr::Ptr<Vyr::VyrAttr const> const& attr,

@@ -13,11 +13,14 @@ namespace kit {
 
 // Calls A's hook, with the key if A is a collection. The notice of a child or an entry says what
 // has left its place, `leaving`, or that nothing has: what an outer notice of the owner said does
-// not hold for this one.
+// not hold for this one. A replica that has left its place may be out of reach now.
 template <class A, class... Key>
-void notifyLeaving(typename A::Owner const& owner, Vyr::Entity const* leaving, Key const&... key) {
-   Vyr::Entity::LeavingScope const scope(leaving, owner);
-   Vyr::notify(owner, A::id, [key...](auto& notifiee) { A::on(notifiee, key...); });
+void notifyLeaving(typename A::Owner const& owner, Vyr::Entity* leaving, Key const&... key) {
+   {
+      Vyr::Entity::LeavingScope const scope(leaving, owner);
+      Vyr::notify(owner, A::id, [key...](auto& notifiee) { A::on(notifiee, key...); });
+   }
+   if (leaving && leaving->vyrIsReplica()) leaving->vyrLetGoIfOutOfReach();
 }
 
 template <class A, class... Key>

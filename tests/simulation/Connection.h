@@ -19,8 +19,12 @@ class Connection {
    Connection(Random& random, Node& upper, Node& lower, Access access, bool withStatus = false)
          : upper(upper), lower(lower), access(access), withStatus(withStatus), random_(random) {}
 
-   // Cuts the connection, wherever in a record it is. The next step makes a new one.
-   void cut() { down_ = up_ = {}; }
+   // Cuts the connection, wherever in a record it is. The next step makes a new one. Dropping a
+   // link lets go of replicas, whose observers may move bytes: not on this connection meanwhile.
+   void cut() {
+      Vyr::ScopedValue const cutting(cutting_, true);
+      down_ = up_ = {};
+   }
 
    // Moves a random number of bytes in one direction.
    void step() {
@@ -62,6 +66,7 @@ class Connection {
 
    // A relay can publish only once it has a root.
    bool connect() {
+      if (cutting_) return false;
       if (down_.link || !upper.root) return down_.link != nullptr;
       open(down_, Vyr::Link::Role::writer, {.peerReadOnly = access != Access::writable});
       open(up_, Vyr::Link::Role::reader, {.readOnly = access == Access::readOnly});
@@ -115,6 +120,7 @@ class Connection {
    Random& random_;
    Stream down_;
    Stream up_;
+   bool cutting_ = false;
 };
 
 }  // namespace simulation

@@ -31,12 +31,29 @@ Demuxer::Demuxer(Ptr<Out> out, IdRange range, Vyr_BitSet adapterFlags, ErrorHand
    out_->reverseLog()->demuxer_ = this;
 }
 
-// Every adapter falls silent before the first is released, since that may free entities.
+// Every adapter falls silent before the first is released, since that may free entities. What
+// they held for the peer is let go of, and what of it lies outside every root is out of reach:
+// what lies below a root may still be expected by a new connection. Silent adapters have left
+// their entities' lists, so the roots are looked for first.
 Demuxer::~Demuxer() {
+   letGoOfReleased();  // what was let go of earlier, while the roots were all still known
    out_->reverseLog()->demuxer_ = nullptr;
    while (!queue_.empty()) queue_.remove(*queue_.front());
+   std::vector<Ptr<Entity>> held;
+   ignoringExceptions([&] { held.reserve(reactors_.size()); });
+   if (held.capacity() >= reactors_.size()) {
+      reactors_.forEach([&](StreamAdapter& adapter) {
+         if (Ptr<Entity> entity = std::exchange(adapter.heldForPeer_, nullptr)) {
+            held.push_back(std::move(entity));
+         }
+      });
+   }
+   for (Ptr<Entity> const& each : held) {
+      if (each->vyrIsOutOfReach()) ignoringExceptions([&] { released_.push_back(each); });
+   }
+   reactors_.forEach([](StreamAdapter& adapter) { adapter.hasNotificationActiveIs(false); });
+   letGoOfReleased();
    reactors_.forEach([](StreamAdapter& adapter) {
-      adapter.hasNotificationActiveIs(false);
       adapter.entityIdInitializedIs(false);
       adapter.demuxer_ = nullptr;
    });
@@ -85,13 +102,36 @@ void Demuxer::reactorIs(EntityId const& id, StreamAdapter& adapter) {
    adapter.entityIdInitializedIs(true);
 }
 
+// No record can name the entity under this id again, so the adapter no longer holds it for the
+// peer. It may still be in a root, or held by another connection; if not, its references go.
 Ptr<StreamAdapter> Demuxer::forget(EntityId const& id) noexcept {
    Ptr<StreamAdapter> adapter = id.isNull() ? nullptr : reactors_.erase(id);
    if (!adapter) return adapter;
    adapter->entityIdInitializedIs(false);
    queue_.remove(*adapter);
    flowIns_.erase(id);
+   if (Ptr<Entity> held = std::exchange(adapter->heldForPeer_, nullptr)) {
+      try {
+         released_.push_back(std::move(held));
+      } catch (...) {
+         report(std::current_exception());
+      }
+   }
    return adapter;
+}
+
+// Cutting references runs observers, which may release more.
+void Demuxer::letGoOfReleased() noexcept {
+   while (!released_.empty()) {
+      std::vector<Ptr<Entity>> const released = std::exchange(released_, {});
+      for (Ptr<Entity> const& each : released) {
+         try {
+            each->vyrLetGoIfOutOfReach();
+         } catch (...) {
+            report(std::current_exception());
+         }
+      }
+   }
 }
 
 Ptr<StreamAdapter> Demuxer::reactorDel(EntityId const& id) noexcept {

@@ -137,9 +137,11 @@ class VYR_API Demuxer : public PtrInterface {
       Demuxer* demuxer_;
       Replacement* outer_;
    };
-   // To be called between records: frees what lost its id to the last one.
-   void releaseDisplaced() {
+   // To be called between records: frees what lost its id to the last one, and lets go of what is
+   // out of reach now.
+   void betweenRecords() {
       if (displaced_) displaced_ = nullptr;
+      if (!released_.empty()) letGoOfReleased();
    }
 
    // The inbound flow of an entity, or null. The demultiplexer keeps the reference.
@@ -150,6 +152,7 @@ class VYR_API Demuxer : public PtrInterface {
  private:
    FlowIn* findFlowIn(EntityId const& id) const;
    Ptr<StreamAdapter> forget(EntityId const& id) noexcept;
+   void letGoOfReleased() noexcept;
    bool flushFront();
    Ptr<Adapter> mount(Entity& child, Adapter& parent);
    Ptr<Adapter> announceOrphan(Entity& entity);
@@ -170,6 +173,9 @@ class VYR_API Demuxer : public PtrInterface {
    std::vector<Ptr<Entity const>> awaitedRoots_;
    std::set<std::pair<EntityId, AttributeId>> putOff_;
    Ptr<StreamAdapter> displaced_;
+   // What the demultiplexer's adapters held for the peer until it let go of them. Between records,
+   // before a flush, and at the end, each lets go of its references if it is out of reach.
+   std::vector<Ptr<Entity>> released_;
    Replacement* replacement_ = nullptr;
    std::uint64_t unknownEnums_ = 0;
    bool answering_ = false;

@@ -16,6 +16,7 @@ void Demuxer::createFlowOut(Ptr<StreamAdapter> const& adapter, ConnectDesc const
 }
 
 void Demuxer::flush() {
+   if (!released_.empty()) letGoOfReleased();
    std::size_t stuck = 0;
    while (stuck < queue_.size() && out_->hasSufficientBuffer() && state_ != State::closed) {
       stuck = flushFront() ? 0 : stuck + 1;

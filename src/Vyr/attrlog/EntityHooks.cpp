@@ -90,6 +90,31 @@ EntityId Entity::entityId(Ptr<Out const> const& out, bool ownOnly, bool mount, b
    return id;
 }
 
+// A replica that no connection holds for a peer can be named only by a record about the tree that
+// holds it, which a connection that carries that tree's root may still send.
+bool Entity::vyrIsOutOfReach() const {
+   if (!replica_) return false;
+   if (firstAdapter(*this, [](EntityAdapter const& each) { return each.holdsEntityForPeer(); })) {
+      return false;
+   }
+   for (Entity const* each = this; each; each = each->vyrRawParent()) {
+      if (firstAdapter(*each, [](EntityAdapter const& adapter) {
+             return adapter.isRoot() && !adapter.realEntityId().isNull();
+          })) {
+         return false;
+      }
+   }
+   return true;
+}
+
+void Entity::vyrLetGoIfOutOfReach() {
+   if (vyrIsDying() || !vyrIsOutOfReach()) return;
+   Borrowed const self(this);  // an observer may let go of it
+   fwkType()->referencesDel(*this);
+}
+
+void VyrType::referencesDel(Entity& /*entity*/) const {}
+
 void VyrType::childAttrLogIs(Ptr<VyrAttr const> const& attr, Ptr<PtrInterface> const& child,
                              Ptr<Out> const& out) const {
    VyrType const* const base = baseType();

@@ -253,7 +253,7 @@ void Endpoint::receiveRecords() {
       } catch (...) {
          demuxer.report(std::current_exception());
       }
-      demuxer.releaseDisplaced();
+      demuxer.betweenRecords();
    }
 }
 

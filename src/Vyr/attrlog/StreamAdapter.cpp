@@ -68,6 +68,7 @@ void StreamAdapter::doEntityIdIs(EntityId const& id, Ptr<Demuxer> const& demuxer
    streamDemuxerIs(demuxer);
    demuxer->reactorIs(id, *this);
    heldForPeer_ = holdEntity && !demuxer->isOwn(id) ? vyrNotifierEntity() : nullptr;
+   if (heldForPeer_) heldForPeer_->vyrIsReplicaIs(true);
    vyr_bitSet().set(Flag::backlog, place_.isQueued);
 }
 

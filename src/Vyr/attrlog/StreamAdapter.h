@@ -116,6 +116,10 @@ class VYR_API StreamAdapter : public PtrInterface::NotifieeConst {
    // On the binding side: takes the id that the peer announced, and enters the demultiplexer. With
    // `holdEntity`, an entity of the peer's stays alive until the peer says that it is gone.
    void doEntityIdIs(EntityId const& id, Ptr<Demuxer> const& demuxer, bool holdEntity);
+   // Whether it holds its entity for the peer; it lets go when its demultiplexer does of it.
+   bool holdsEntityForPeer() const { return heldForPeer_ != nullptr; }
+   // Whether the entity is a root on this output, as published by either end.
+   bool isRoot() const { return isRoot_; }
    // Completes the adapter of a child that this one has just announced.
    void doFixChildFlags(Ptr<StreamAdapter> const& child);
 

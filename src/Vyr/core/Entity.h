@@ -109,6 +109,17 @@ class VYR_API Entity : public PtrInterface {
    // For a destructor that calls out: when a constructor fails, no disposal has said so.
    void vyrDyingIs(bool dying) const { dying_ = dying; }
 
+   // Whether a connection has ever held it for a peer, whose entity it then stands for.
+   bool vyrIsReplica() const { return replica_; }
+   void vyrIsReplicaIs(bool replica) { replica_ = replica; }
+   // Whether it is a replica that is out of every record's reach: no connection holds it for a
+   // peer, and it lies outside every root. No record can name it, or what it owns, ever again.
+   bool vyrIsOutOfReach() const;
+   // If it is out of reach, it lets go of its references, as a change of this end's own that other
+   // connections carry on, and so does what it owns that is out of reach. They are a peer's stale
+   // state, and in a cycle would keep it alive for good.
+   void vyrLetGoIfOutOfReach();
+
    // One step for each accepted change, and for each find-or-create that finds.
    std::uint32_t version() const { return version_; }
    // One step for each read through an accessor.
@@ -174,6 +185,7 @@ class VYR_API Entity : public PtrInterface {
    Name name_;
    WeakPtr<Entity> parent_;
    mutable bool dying_ = false;
+   bool replica_ = false;
 };
 
 // An observer of an entity. It is in the entity's list while it is both attached (notifierIs) and

@@ -47,6 +47,9 @@ class VYR_API VyrType : public PtrInterface {
    // parent is of this type, holds the child under `attr`, and has an adapter on `out`.
    virtual void childAttrLogIs(Ptr<VyrAttr const> const& attr, Ptr<PtrInterface> const& child,
                                Ptr<NboAttrLog::Out> const& out) const;
+   // Sets every reference of `entity`, which is of this type, to null, then has each of its
+   // children and entries let go if it is out of reach (Entity::vyrLetGoIfOutOfReach).
+   virtual void referencesDel(Entity& entity) const;
 
    // Each makes a generic interface (<Vyr/GenericIf.h>) that only the caller holds, and throws
    // TypeException if this type has none of that making.

@@ -167,6 +167,21 @@ Vyr::Ptr<Vyr::Entity> AttrLogHooks<T>::newEntity(Vyr::Ptr<Vyr::NboAttrLog::In> c
    return construct<T>(readArguments<T>(*in));
 }
 
+// What it owns is looked at once the references are cut: their observers may change it.
+template <class T>
+void AttrLogHooks<T>::referencesDel(T& entity) {
+   All<T>::forEach([&]<class A>() {
+      if constexpr (ReferenceAttribute<A>) A::is(entity, Vyr::Ptr<typename A::Type>());
+   });
+   std::vector<Vyr::Ptr<Vyr::Entity>> owned;
+   All<T>::forEach([&]<class A>() {
+      if constexpr (InstantiatingAttribute<A>) {
+         forEachOwned<A>(entity, [&](auto const& each) { owned.emplace_back(each); });
+      }
+   });
+   for (auto const& each : owned) each->vyrLetGoIfOutOfReach();
+}
+
 template <class T>
 bool AttrLogHooks<T>::mountChild(Vyr::VyrAttr const& attr,
                                  Vyr::Ptr<Vyr::PtrInterface> const& object,

@@ -2,6 +2,7 @@
 // while its peer is not reading or while the link is down. Both ends publish a root of their own.
 #include <gmock/gmock.h>
 
+#include "support/Observers.h"
 #include "support/Replication.h"
 
 namespace {
@@ -131,6 +132,43 @@ std::vector<Case> cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(, Ring, testing::ValuesIn(cases()));
+
+// An observer that lets an exception escape as the first reference is cut stops none of the others.
+TEST(Reach, AnObserverThatRethrowsAtTheCutStopsNothing) {
+   struct Rethrowing : PhyBcm::Notifiee {
+      void onUpstreamBus() override { throw std::runtime_error("no"); }
+      void onNotificationException(Vyr::AttributeId) override { throw; }
+   };
+   auto const dir = phyBcmDirFactory("w");
+   auto const replica = phyBcmDirFactory("w");
+   std::vector<std::string> errors;
+   Ptr<Link> writer, reader;
+   auto const connect = [&] {
+      writer = Link::create(Link::Role::writer);
+      reader =
+            Link::create(Link::Role::reader,
+                         {.onError = [&](auto const& error) { errors.push_back(error.what()); }});
+      reader->expect(replica);
+      writer->publish(dir);
+      settle(*writer, *reader);
+   };
+   auto a = dir->phyIs("a", 1);
+   a->upstreamBusIs(new Inventory::Mdio::Bus("bus"));
+   a->xcvrSlotIs(a);
+   connect();
+   Vyr::WeakPtr<Vyr::Entity> copy;
+   copy = replica->phy("a").get();
+   ASSERT_TRUE(copy.get() && replica->phy("a")->upstreamBus());
+   auto const rethrowing = observeWeakly<Rethrowing>(replica->phy("a"));
+
+   writer = reader = nullptr;
+   a->xcvrSlotIs(nullptr);
+   dir->phyDel("a");
+   a = nullptr;
+   connect();
+   EXPECT_FALSE(copy.get());
+   EXPECT_THAT(errors, testing::ElementsAre("no"));
+}
 
 // The peer's writes still reach what it has deleted and holds, and a link that is dropped leaves
 // what lies in a root as it is, for a new one to heal: neither is out of reach.

@@ -34,13 +34,18 @@ void collect(Vyr::Ptr<Vyr::Entity> const& entity, bool followReferences, Entitie
    });
 }
 
-// A cycle of references is never freed, so they lead only to later names. The replicated directory
-// is "main", its PHYs start with p, those of a side directory with z, and those of the reader's
-// status with a.
-bool mayRefer(Vyr::Entity& owner, Vyr::Entity& target) {
+// A cycle of references is freed only once an end that made one of its references breaks it. So
+// references lead to later names, except those that a node that breaks its cycles writes to what
+// it has made itself. The replicated directory is "main", its PHYs start with p, those of a side
+// directory with z, and those of the reader's status with a.
+bool mayRefer(Vyr::Entity& owner, Vyr::Entity& target, bool refersBack) {
    bool const hasReferences = dynamic_cast<PhyBcm*>(&target) || target.name() == "main" ||
                               target.name() == sideName || target.name() == statusName;
-   return !hasReferences || owner.name() < target.name();
+   return !hasReferences || owner.name() < target.name() || (refersBack && !owner.vyrIsReplica());
+}
+
+bool refersForward(Vyr::Entity& owner, Vyr::Entity const* target) {
+   return !target || owner.name() < target->name();
 }
 
 std::string keyText(Vyr::Name const& key) { return std::string(key.view()); }
@@ -132,7 +137,7 @@ Vyr::Ptr<Target> Node::randomTarget(Vyr::Entity& owner) {
          auto const typed = Vyr::dynamicCast<Target>(each);
          bool const simple = each->name().view().starts_with("target");
          bool const inStatus = status && isUnder(status, *each);
-         if (typed && !inStatus && (tangled_ || simple) && mayRefer(owner, *each))
+         if (typed && !inStatus && (tangled_ || simple) && mayRefer(owner, *each, refersBack))
             candidates.push_back(typed);
       }
       if (fromStatus && random_.oneIn(2)) {
@@ -168,7 +173,11 @@ template <class A>
 void Node::change(typename A::Owner& owner) {
    using Type = typename A::Type;
    if constexpr (kit::ReferenceAttribute<A>) {
-      A::is(owner, randomTarget<Type>(owner));
+      auto const target = randomTarget<Type>(owner);
+      if (refersBack && !refersForward(owner, target.get())) {
+         referringBack_.emplace_back() = &owner;
+      }
+      A::is(owner, target);
    } else if constexpr (kit::InstantiatingAttribute<A>) {
       auto const arguments = kit::Constructor<Type>::make(
             [&]<class Argument>() { return randomArgument<Argument>(owner); });
@@ -264,6 +273,32 @@ void Node::change() {
    } catch (ObserversOwn const&) {
    } catch (Vyr::NameInUseException const&) {
    }
+   breakCycles();
+}
+
+// Whatever deleted it: this node, an observer, or a peer.
+void Node::breakCycles() {
+   auto const inUse = [&](Vyr::Entity const& entity) {
+      return isUnder(root, entity) || std::any_of(held.begin(), held.end(), [&](auto const& each) {
+                return isUnder(each, entity);
+             });
+   };
+   std::erase_if(referringBack_, [&](Vyr::WeakPtr<Vyr::Entity> const& weak) {
+      Vyr::Ptr<Vyr::Entity> const entity = weak.get();
+      if (!entity) return true;
+      if (inUse(*entity)) return false;
+      support::withAttributes(*entity, [](auto& typed, auto attributes) {
+         attributes.forEach([&]<class A>() {
+            if constexpr (kit::ReferenceAttribute<A>) {
+               try {
+                  A::is(typed, nullptr);
+               } catch (ObserversOwn const&) {
+               }
+            }
+         });
+      });
+      return true;
+   });
 }
 
 void Node::changeSomething() {

@@ -50,6 +50,10 @@ class Node {
    // exception is the application's to catch.
    void change();
 
+   // With `refersBack`, it may also make cycles of references, from what it has made to earlier
+   // names. It breaks them as what it made leaves its tree and what it holds.
+   void breakCycles();
+
    // Whether the entity's observer rethrows, and so keeps the notifiees after it from hearing.
    bool silencesOthers(Vyr::Entity const& entity) const;
 
@@ -76,9 +80,12 @@ class Node {
    Vyr::Ptr<Vyr::Entity> status;
    // What the application holds besides the roots: deleted entities and reference targets.
    Entities held;
+   bool refersBack = false;
+
+   // All that the node's roots and what it holds own or refer to.
+   Entities reachable() const;
 
  private:
-   Entities reachable() const;
    void react();
    void changeSomething();
    void maybeHold(Vyr::Ptr<Vyr::Entity> const& entity);
@@ -100,6 +107,7 @@ class Node {
    Temper const& temper_;
    std::list<Vyr::Ptr<Actor>> actors_;
    std::list<Vyr::Ptr<Keeper>> keepers_;
+   std::list<Vyr::WeakPtr<Vyr::Entity>> referringBack_;
    unsigned budget_ = 0;
 };
 

@@ -29,6 +29,7 @@ using Access = Connection::Access;
 class Simulation {
  public:
    explicit Simulation(std::uint64_t seed) : random_(seed) {
+      writer_.refersBack = true;
       writer_.root = newDirectory(random_.below(3), "main");
       if (toReader_.withStatus) reader_.status = newDirectory(random_.below(3), "status");
       for (unsigned count = random_.below(40); count > 0; --count) writer_.change();
@@ -236,6 +237,7 @@ class Simulation {
    }
 
    void checkConverged() {
+      writer_.breakCycles();
       settle();
       if (tangled_ && replicasHaveWritten_) reconnectWhereRemovedTargetsDiffer();
       std::string const expected = describe(writer_.root);
@@ -251,20 +253,23 @@ class Simulation {
    }
 
    // With the directories empty and nothing held, each link is left with the roots' adapters alone.
+   // The writer breaks its cycles as it deletes what it has made, while connections may stall or be
+   // down: what it deletes may then overtake its clearing, or a new connection's copy sweep it.
    void checkNothingIsLeft() {
       watch({}, true);
       Entities const roots = {writer_.root, relay_.root,    leaf_.root,
                               reader_.root, reader_.status, toReader_.upperStatus};
       std::list<Vyr::WeakPtr<Vyr::Entity>> deleted;
-      for (auto const& root : roots) {
-         for (auto const& each : treeOf(root)) {
-            if (each != root) deleted.emplace_back() = each.get();
+      for (Node* node : {&writer_, &relay_, &leaf_, &reader_}) {
+         for (auto const& each : node->reachable()) {
+            if (std::find(roots.begin(), roots.end(), each) == roots.end())
+               deleted.emplace_back() = each.get();
          }
       }
-      for (Node* node : {&writer_, &relay_, &leaf_, &reader_}) {
-         for (auto const& each : node->held) deleted.emplace_back() = each.get();
-         node->held.clear();
+      for (Connection* each : connections_) {
+         if (random_.oneIn(3)) each->cut();
       }
+      for (Node* node : {&writer_, &relay_, &leaf_, &reader_}) node->held.clear();
       for (auto const& root : {reader_.status, writer_.root}) {
          if (!root) continue;
          support::withAttributes(*root, [](auto& typed, auto) {

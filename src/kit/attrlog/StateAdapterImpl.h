@@ -167,11 +167,22 @@ Vyr::Ptr<Vyr::Entity> AttrLogHooks<T>::newEntity(Vyr::Ptr<Vyr::NboAttrLog::In> c
    return construct<T>(readArguments<T>(*in));
 }
 
-// What it owns is looked at once the references are cut: their observers may change it.
+// What it owns is looked at once the references are cut: their observers may change it. What an
+// observer lets escape stops nothing, and the first of it is thrown at the end.
 template <class T>
 void AttrLogHooks<T>::referencesDel(T& entity) {
+   std::exception_ptr escaped;
+   auto const step = [&](auto const& work) {
+      try {
+         work();
+      } catch (...) {
+         if (!escaped) escaped = std::current_exception();
+      }
+   };
    All<T>::forEach([&]<class A>() {
-      if constexpr (ReferenceAttribute<A>) A::is(entity, Vyr::Ptr<typename A::Type>());
+      if constexpr (ReferenceAttribute<A>) {
+         step([&] { A::is(entity, Vyr::Ptr<typename A::Type>()); });
+      }
    });
    std::vector<Vyr::Ptr<Vyr::Entity>> owned;
    All<T>::forEach([&]<class A>() {
@@ -179,7 +190,8 @@ void AttrLogHooks<T>::referencesDel(T& entity) {
          forEachOwned<A>(entity, [&](auto const& each) { owned.emplace_back(each); });
       }
    });
-   for (auto const& each : owned) each->vyrLetGoIfOutOfReach();
+   for (auto const& each : owned) step([&] { each->vyrLetGoIfOutOfReach(); });
+   if (escaped) std::rethrow_exception(escaped);
 }
 
 template <class T>

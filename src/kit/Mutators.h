@@ -16,11 +16,18 @@ namespace kit {
 // not hold for this one. A replica that has left its place may be out of reach now.
 template <class A, class... Key>
 void notifyLeaving(typename A::Owner const& owner, Vyr::Entity* leaving, Key const&... key) {
-   {
+   auto const notice = [&] {
       Vyr::Entity::LeavingScope const scope(leaving, owner);
       Vyr::notify(owner, A::id, [key...](auto& notifiee) { A::on(notifiee, key...); });
+   };
+   if (!leaving || !leaving->vyrIsReplica()) return notice();
+   try {
+      notice();
+   } catch (...) {
+      Vyr::ignoringExceptions([&] { leaving->vyrLetGoIfOutOfReach(); });
+      throw;
    }
-   if (leaving && leaving->vyrIsReplica()) leaving->vyrLetGoIfOutOfReach();
+   leaving->vyrLetGoIfOutOfReach();
 }
 
 template <class A, class... Key>

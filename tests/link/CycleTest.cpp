@@ -133,41 +133,51 @@ std::vector<Case> cases() {
 
 INSTANTIATE_TEST_SUITE_P(, Ring, testing::ValuesIn(cases()));
 
-// An observer that lets an exception escape as the first reference is cut stops none of the others.
-TEST(Reach, AnObserverThatRethrowsAtTheCutStopsNothing) {
-   struct Rethrowing : PhyBcm::Notifiee {
+// An observer that lets an exception escape, as the replica leaves its directory or as the first of
+// its references is cut, keeps none of them.
+TEST(Reach, AnObserverThatRethrowsStopsNothing) {
+   struct AtTheCut : PhyBcm::Notifiee {
       void onUpstreamBus() override { throw std::runtime_error("no"); }
       void onNotificationException(Vyr::AttributeId) override { throw; }
    };
-   auto const dir = phyBcmDirFactory("w");
-   auto const replica = phyBcmDirFactory("w");
-   std::vector<std::string> errors;
-   Ptr<Link> writer, reader;
-   auto const connect = [&] {
-      writer = Link::create(Link::Role::writer);
-      reader =
-            Link::create(Link::Role::reader,
-                         {.onError = [&](auto const& error) { errors.push_back(error.what()); }});
-      reader->expect(replica);
-      writer->publish(dir);
-      settle(*writer, *reader);
+   struct AtTheDeletion : PhyBcmDir::Notifiee {
+      void onPhy(Vyr::Name) override { throw std::runtime_error("no"); }
+      void onNotificationException(Vyr::AttributeId) override { throw; }
    };
-   auto a = dir->phyIs("a", 1);
-   a->upstreamBusIs(new Inventory::Mdio::Bus("bus"));
-   a->xcvrSlotIs(a);
-   connect();
-   Vyr::WeakPtr<Vyr::Entity> copy;
-   copy = replica->phy("a").get();
-   ASSERT_TRUE(copy.get() && replica->phy("a")->upstreamBus());
-   auto const rethrowing = observeWeakly<Rethrowing>(replica->phy("a"));
+   for (bool const atTheCut : {true, false}) {
+      SCOPED_TRACE(atTheCut ? "at the cut" : "at the deletion");
+      auto const dir = phyBcmDirFactory("w");
+      auto const replica = phyBcmDirFactory("w");
+      std::vector<std::string> errors;
+      Ptr<Link> writer, reader;
+      auto const connect = [&] {
+         writer = Link::create(Link::Role::writer);
+         reader = Link::create(Link::Role::reader, {.onError = [&](auto const& error) {
+                                  errors.push_back(error.what());
+                               }});
+         reader->expect(replica);
+         writer->publish(dir);
+         settle(*writer, *reader);
+      };
+      auto a = dir->phyIs("a", 1);
+      a->upstreamBusIs(new Inventory::Mdio::Bus("bus"));
+      a->xcvrSlotIs(a);
+      connect();
+      Vyr::WeakPtr<Vyr::Entity> copy;
+      copy = replica->phy("a").get();
+      ASSERT_TRUE(copy.get() && replica->phy("a")->upstreamBus());
+      Ptr<Vyr::PtrInterface> const rethrowing =
+            atTheCut ? Ptr<Vyr::PtrInterface>(observeWeakly<AtTheCut>(replica->phy("a")))
+                     : Ptr<Vyr::PtrInterface>(observeWeakly<AtTheDeletion>(replica));
 
-   writer = reader = nullptr;
-   a->xcvrSlotIs(nullptr);
-   dir->phyDel("a");
-   a = nullptr;
-   connect();
-   EXPECT_FALSE(copy.get());
-   EXPECT_THAT(errors, testing::ElementsAre("no"));
+      writer = reader = nullptr;
+      a->xcvrSlotIs(nullptr);
+      dir->phyDel("a");
+      a = nullptr;
+      connect();
+      EXPECT_FALSE(copy.get());
+      EXPECT_THAT(errors, testing::ElementsAre("no"));
+   }
 }
 
 // The peer's writes still reach what it has deleted and holds, and a link that is dropped leaves

@@ -82,6 +82,18 @@ bool Node::silencesOthers(Vyr::Entity const& entity) const {
 void Node::watch(bool writes) {
    writesNow_ = writes && mayWrite_;
    budget_ = temper_.budget;
+   std::erase_if(breakers_, [](auto const& breaker) { return !breaker->entity(); });
+   for (auto const& directory : {root, status}) {
+      bool const broken = std::any_of(breakers_.begin(), breakers_.end(), [&](auto const& each) {
+         return each->entity() == directory.get();
+      });
+      if (refersBack || !directory || broken) continue;
+      support::withAttributes(*directory, [&]<class T>(T& typed, auto) {
+         if constexpr (requires { typed.phyDelAll(); }) {
+            breakers_.emplace_back(new BreakerOf<T>(Vyr::Ptr<T>(&typed)));
+         }
+      });
+   }
    std::erase_if(actors_, [](auto const& actor) { return !actor->entity(); });
    Entities watched;
    for (auto const& actor : actors_)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Actor.h"
+#include "Breaker.h"
 #include "Keeper.h"
 
 namespace simulation {
@@ -107,6 +108,7 @@ class Node {
    Temper const& temper_;
    std::list<Vyr::Ptr<Actor>> actors_;
    std::list<Vyr::Ptr<Keeper>> keepers_;
+   std::list<Vyr::Ptr<Keeper>> breakers_;  // of a node that does not refer back
    std::list<Vyr::WeakPtr<Vyr::Entity>> referringBack_;
    unsigned budget_ = 0;
 };

@@ -39,11 +39,11 @@ struct Change<A> {
       }
    }
    // A key that the peer has never heard of, and that is gone again before it is sent, needs no
-   // record, so its mark goes. The mark that the creation of an entry makes says so, if the entry
-   // has no id on the link and the peer holds nothing of its own there: neither a removal is owed
-   // at the key nor is a record of the peer's replacing what stands. An entry there that gets an
-   // id, a replacement under way and the peer's naming the key (see CollectionPass::answer) take
-   // that back; the deletion of an entry without one then lets the mark go.
+   // record, so its mark goes. The mark that the creation of an entry makes says so if the entry
+   // has no id on the link and the peer holds nothing of its own there: no removal is owed at the
+   // key, and no record of the peer's is replacing what stands. The deletion of an entry without an
+   // id then lets the mark go. The deletion of one with an id, a change while a replacement is
+   // under way and the peer's naming the key (see CollectionPass::answer) say that it has heard.
    void markIn(Vyr::EntityAdapter& adapter, FlowOut<typename A::Owner>& flowOut) const {
       auto& keys = A::dirtyKeys(flowOut);
       Vyr::Entity const& owner = adapter.requiredEntity();

@@ -94,9 +94,12 @@ TEST(Change, WithoutRoomLeavesAMarkAndItsLatestStateIsSentOnce) {
       auto const phy = newPhy();
       auto const adapter = wire.attach(phy);
       adapter->vyr_bitSet().set(Flag::flowOutOnDemand, onDemand);
+      phy->tempSensorIs(4);  // which the peer hears of
+      wire.sent();
       phy->fapIdIs(1);
       EXPECT_FALSE(adapter->flowOut());
 
+      phy->tempSensorDel(4);
       phy->tempSensorIs(4);
       phy->tempSensorDel(4);
       phy->laneIs(1);

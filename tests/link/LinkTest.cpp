@@ -223,6 +223,122 @@ TEST_F(Linked, AStalledPeerCostsNoMoreHoweverMuchItMisses) {
    expectConverged();
 }
 
+// While the reader stalls, PHYs are made and deleted, some of them under keys that the reader
+// knows, or that are its own; a target is sent meanwhile. Each is cut at every point by the flush
+// getting through: whatever the reader has heard of a key is undone, and nothing else is needed.
+TEST_F(Linked, AStalledPeerEndsUpWithWhatStandsWhereverItsKeysWereMadeAndDeleted) {
+   std::pair<char const*, std::function<void(std::function<void()> const&)>> const cases[] = {
+         {"made and deleted",
+          [&](auto const& pause) {
+             dir->phyIs("b", 1)->laneIs(2);
+             pause();
+             dir->phyDel("b");
+          }},
+         {"made, deleted and made again",
+          [&](auto const& pause) {
+             dir->phyIs("b", 1);
+             dir->phyDel("b");
+             pause();
+             dir->phyIs("b", 2)->laneIs(3);
+          }},
+         {"known, deleted, made and deleted again",
+          [&](auto const& pause) {
+             dir->phyDel("a");
+             dir->phyIs("a", 1);
+             pause();
+             dir->phyDel("a");
+          }},
+         {"made, sent as a target and deleted",
+          [&](auto const& pause) {
+             phy->laneIs(2);  // so that the reference goes before the directory's marks
+             phy->xcvrSlotIs(dir->phyIs("b", 1));
+             pause();
+             dir->phyDel("b");
+          }},
+         {"the peer's, deleted, made and deleted again",
+          [&](auto const& pause) {
+             dir->phyDel("p");
+             dir->phyIs("p", 1);
+             pause();
+             dir->phyDel("p");
+          }},
+         {"the peer's, deleted and made again",
+          [&](auto const& pause) {
+             dir->phyDel("p");
+             pause();
+             dir->phyIs("p", 1)->laneIs(3);
+          }},
+         {"made, made alike by the peer and deleted",
+          [&](auto const& pause) {
+             dir->phyIs("b", 1);
+             replica->phyIs("b", 1);
+             transfer(*reader, *writer);
+             pause();
+             dir->phyDel("b");
+          }},
+         {"made, made otherwise by the peer and deleted",
+          [&](auto const& pause) {
+             dir->phyIs("b", 1);
+             replica->phyIs("b", 2);
+             transfer(*reader, *writer);
+             pause();
+             dir->phyDel("b");
+          }},
+   };
+   for (auto const& [what, stalled] : cases) {
+      for (int cut = 0; cut < 6; ++cut) {
+         SCOPED_TRACE(testing::Message() << what << ", cut after " << cut);
+         dir = phyBcmDirFactory("d");
+         phy = dir->phyIs("a", 1);
+         replica = phyBcmDirFactory("d");
+         connect({.bufferBytes = 1});
+         replica->phyIs("p", 1);
+         settle(*writer, *reader);
+         phy->laneIs(1);  // fills the buffer
+         stalled([&] {
+            for (int turn = 0; turn < cut; ++turn) transfer(*writer, *reader);
+         });
+         expectConverged();
+      }
+   }
+}
+
+// A read-only peer makes an entry where this end has made one that it has not yet sent. The peer
+// has named the key, so its entry goes when this end deletes its own.
+TEST_F(Linked, AKeyThatThePeerHasNamedIsSentThoughThisEndsEntryCameAndWentUnheard) {
+   connect({.peerReadOnly = true, .bufferBytes = 1});
+   phy->laneIs(1);  // fills the buffer
+   dir->phyIs("b", 1);
+   replica->phyIs("b", 1);
+   transfer(*reader, *writer);  // refused, and answered
+   dir->phyDel("b");
+   EXPECT_THAT(std::exchange(errors, {}), ElementsAre(HasSubstr("readonly")));
+   expectConverged();
+   EXPECT_FALSE(replica->phy("b"));
+}
+
+// The reader holds a stale entry, which the first copy sweeps: its key is made and deleted before
+// the copy reaches it, at every point of the copy.
+TEST_F(Linked, AKeyMadeAndDeletedDuringTheFirstCopyLeavesNothingOfTheReadersThere) {
+   for (int cut = 0; cut < 12; ++cut) {
+      SCOPED_TRACE(cut);
+      replica = phyBcmDirFactory("d");
+      replica->phyIs("stale", 1)->laneIs(9);
+      dir->phyIs("kept", 1);
+      writer = Link::create(Link::Role::writer, {.bufferBytes = 1});
+      reader = Link::create(Link::Role::reader);
+      reader->expect(replica);
+      writer->publish(dir);
+      for (int turn = 0; turn < cut; ++turn) transfer(*writer, *reader);
+      dir->phyIs("stale", 1);
+      dir->phyIs("new", 1);
+      dir->phyDel("stale");
+      dir->phyDel("new");
+      expectConverged();
+      EXPECT_TRUE(reader->synced());
+   }
+}
+
 TEST_F(Linked, BusyKeysStarveNoOthers) {
    std::vector<std::string> busy, added;
    for (int i = 0; i < 256; ++i) dir->phyIs(busy.emplace_back("busy" + std::to_string(i)), 1);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
 
 #include "support/Replication.h"
 #include "support/Wire.h"
@@ -134,6 +135,51 @@ TEST(ReadOnlyPeer, CostsTheWriterLittleWhateverItSends) {
       attempt();
       EXPECT_LE(liveBytes - before, budget) << what;
       EXPECT_FALSE(errors.empty()) << what;
+   }
+}
+
+// A reader that stalls while the writer makes and deletes PHYs costs the writer a mark for each
+// key that the reader knows or that still stands, however many others come and go meanwhile; and
+// the catch-up owes no record for those.
+TEST(StalledPeer, KeepsNoMarkForAKeyThatCameAndWentUnheard) {
+   constexpr int made = 50'000;
+   constexpr std::ptrdiff_t budget = 64 << 10;
+   constexpr std::size_t catchUpBudget = 16 << 10;
+   std::pair<char const*, std::function<std::string(int)>> const namings[] = {
+         {"new names", [](int i) { return "new" + std::to_string(i); }},
+         {"a fixed pool", [](int i) { return "pool" + std::to_string(i % 64); }},
+   };
+   for (auto const& [what, name] : namings) {
+      auto const dir = phyBcmDirFactory("d");
+      auto const replica = phyBcmDirFactory("d");
+      auto const kept = dir->phyIs("kept", 1);
+      dir->phyIs("known", 1);
+      auto const writer = Link::create(Link::Role::writer, {.bufferBytes = 4096});
+      auto const reader = Link::create(Link::Role::reader);
+      reader->expect(replica);
+      writer->publish(dir);
+      settle(*writer, *reader);
+      std::ptrdiff_t const before = liveBytes;
+
+      dir->phyDel("known");
+      for (int i = 0; i < made; ++i) {
+         dir->phyIs(name(i), 1)->laneIs(static_cast<unsigned char>(i));
+         dir->phyDel(name(i));
+         kept->laneIs(static_cast<unsigned char>(i));
+      }
+      dir->phyIs("late", 2);
+      std::ptrdiff_t const growth = liveBytes - before;
+      EXPECT_LE(growth, budget) << what;
+
+      std::size_t catchUp = 0;
+      for (auto bytes = writer->outgoing(); !bytes.empty(); bytes = writer->outgoing()) {
+         catchUp += bytes.size();
+         reader->receive(bytes);
+         writer->sent(bytes.size());
+         transfer(*reader, *writer);
+      }
+      EXPECT_LE(catchUp, catchUpBudget) << what;
+      EXPECT_EQ(describe(replica), describe(dir)) << what;
    }
 }
 

@@ -76,6 +76,10 @@ Entity const* Entity::vyrLeaving(Entity const& parent) {
    return leaving && &leaving->parent() == &parent ? leaving->child() : nullptr;
 }
 
+bool Entity::vyrNoticeUnderWay(Entity const& parent) {
+   return leaving && &leaving->parent() == &parent;
+}
+
 Entity::LeavingScope::LeavingScope(Entity const* child, Entity const& parent)
       : child_(child), parent_(parent), outer_(std::exchange(leaving, this)) {}
 

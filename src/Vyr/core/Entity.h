@@ -130,6 +130,9 @@ class VYR_API Entity : public PtrInterface {
    // The child or entry whose removal from `parent` is being notified, or null. A notifiee of the
    // parent may look at it, and must not keep it.
    static Entity const* vyrLeaving(Entity const& parent);
+   // Whether the innermost notice under way is one of a child or an entry of `parent`; with
+   // vyrLeaving() null, it says that something has come or has been notified again.
+   static bool vyrNoticeUnderWay(Entity const& parent);
    // Says for a scope that `child` is leaving `parent`, or with a null `child` that nothing is.
    // Every notice of a child or an entry opens one, so that a notice within another's hook does not
    // pass for the outer one.

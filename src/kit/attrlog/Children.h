@@ -24,6 +24,12 @@ Vyr::Ptr<StateAdapter<Child>> adapterOfChild(Vyr::EntityAdapter const& parent, C
    return Vyr::dynamicCast<StateAdapter<Child>>(child.vyrNboAttrLogSa(parent.nboAttrLogOut()));
 }
 
+// Whether the child has an id on the parent's output, so that the peer has heard of it.
+inline bool isOnLink(Vyr::EntityAdapter const& parent, Vyr::Entity const& child) {
+   Vyr::Ptr const held = child.vyrNboAttrLogSa(parent.nboAttrLogOut());
+   return held && !held->realEntityId().isNull();
+}
+
 template <class T>
 Vyr::Ptr<StateAdapter<T>> newAdapter(Vyr::Vyr_BitSet flags, Vyr::Ptr<T> const& entity,
                                      unsigned value, Vyr::Ptr<Vyr::NboAttrLog::Out> const& out,

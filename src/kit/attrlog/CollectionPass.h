@@ -43,8 +43,10 @@ class CollectionPass {
       A::on(adapter, key);
 
       Owed* const flowOut = flowOutFor<A>(adapter);
-      if (!flowOut || flowOut->vyrDataBits().has(Owed::DataBit::skipFullPass)) return;
+      if (!flowOut) return;
       auto& dirtyKeys = A::dirtyKeys(*flowOut);
+      if (auto* const mark = dirtyKeys.find(key)) mark->unheardIs(false);  // the peer has named it
+      if (flowOut->vyrDataBits().has(Owed::DataBit::skipFullPass)) return;
       auto& answers = dirtyKeys.answers();
       if (wasEmpty) answers = {};
       if (wasMarked || !dirtyKeys.find(key)) return;

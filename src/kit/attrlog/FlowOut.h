@@ -18,6 +18,11 @@ class VYR_API DirtyKey : public Vyr::PtrInterface {
    bool value() const { return value_; }
    void valueIs(bool value) { value_ = value; }
 
+   // Whether the peer holds nothing at the key from this end: no entry of this end's there has
+   // been on the link since the key was marked, and the peer has not named it.
+   bool unheard() const { return unheard_; }
+   void unheardIs(bool unheard) { unheard_ = unheard; }
+
    Key const& fwkKey() const { return key_; }
    DirtyKey* fwkHmNext() const { return next_.get(); }
    void fwkHmNextIs(DirtyKey* next) { next_ = next; }
@@ -26,6 +31,7 @@ class VYR_API DirtyKey : public Vyr::PtrInterface {
    Vyr::Ptr<DirtyKey> next_;
    Key key_;
    bool value_;
+   bool unheard_ = false;
 };
 
 template <class Key>

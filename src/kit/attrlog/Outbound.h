@@ -17,6 +17,9 @@ struct Change {
    void dirtyIs(FlowOut<typename A::Owner>& flowOut, bool dirty) const {
       flowOut.bits.template bitIs<A>(dirty);
    }
+   void markIn(Vyr::EntityAdapter& /*adapter*/, FlowOut<typename A::Owner>& flowOut) const {
+      dirtyIs(flowOut, true);
+   }
    void owesRemovalIs(FlowOut<typename A::Owner>& flowOut, bool owes) const {
       flowOut.removals.template bitIs<A>(owes);
    }
@@ -33,6 +36,35 @@ struct Change<A> {
          A::dirtyKeys(flowOut).mark(key, true);
       } else {
          A::dirtyKeys(flowOut).unmark(key);
+      }
+   }
+   // A key that the peer has never heard of, and that is gone again before it is sent, needs no
+   // record, so its mark goes. The mark that the creation of an entry makes says so if the entry
+   // has no id on the link and the peer holds nothing of its own there: no removal is owed at the
+   // key, and no record of the peer's is replacing what stands. The deletion of an entry without an
+   // id then lets the mark go. The deletion of one with an id, a change while a replacement is
+   // under way and the peer's naming the key (see CollectionPass::answer) say that it has heard.
+   void markIn(Vyr::EntityAdapter& adapter, FlowOut<typename A::Owner>& flowOut) const {
+      auto& keys = A::dirtyKeys(flowOut);
+      Vyr::Entity const& owner = adapter.requiredEntity();
+      Vyr::Entity const* const leaving = Vyr::Entity::vyrLeaving(owner);
+      bool const replacing = adapter.replacementUnderWay() != nullptr;
+      auto* const mark = keys.find(key);
+      if (!mark) {
+         bool const created = !leaving && Vyr::Entity::vyrNoticeUnderWay(owner);
+         keys.add(key, true)->unheardIs(created && entry && !isOnLink(adapter, *entry) &&
+                                        !keys.owesRemoval(key) && !replacing);
+         return;
+      }
+      mark->valueIs(true);
+      if (replacing) {
+         mark->unheardIs(false);
+      } else if (leaving && leaving->parentAttrId() == A::id && wasHeldBy(*leaving)) {
+         if (isOnLink(adapter, *leaving)) {
+            mark->unheardIs(false);
+         } else if (mark->unheard()) {
+            keys.unmark(key);
+         }
       }
    }
    void owesRemovalIs(FlowOut<typename A::Owner>& flowOut, bool owes) const {
@@ -69,7 +101,7 @@ template <class A>
                                                     Change<A> const& change) {
    adapter.scheduleFlowOut(A::id);
    auto& flowOut = *flowOutFor<A>(adapter);
-   change.dirtyIs(flowOut, true);
+   change.markIn(adapter, flowOut);
    return flowOut;
 }
 

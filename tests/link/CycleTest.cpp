@@ -208,4 +208,39 @@ TEST(Reach, TheReferencesOfWhatThePeerMayStillNameStay) {
    a->xcvrSlotIs(nullptr), b->xcvrSlotIs(nullptr);
 }
 
+// A target outside every root that the reader made, and that the writer's root refers to, is the
+// writer's own once the link is dropped: a new link sends it with its references.
+TEST(Reach, AReferencesTargetOutsideEveryRootKeepsItsStateThroughAReconnection) {
+   auto const dir = phyBcmDirFactory("w");
+   auto const replica = phyBcmDirFactory("w");
+   dir->phyIs("p0", 1);
+   dir->phyIs("p1", 2);
+   std::vector<std::string> errors;
+   Ptr<Link> writer, reader;
+   auto const connect = [&] {
+      auto const onError = [&](Vyr::Exception const& error) { errors.push_back(error.what()); };
+      writer = Link::create(Link::Role::writer, {.onError = onError});
+      reader = Link::create(Link::Role::reader, {.onError = onError});
+      reader->expect(replica);
+      writer->publish(dir);
+      settle(*writer, *reader);
+   };
+   connect();
+   Ptr const target(new PhyBcm("x", 7));
+   target->xcvrSlotIs(replica->phy("p1"));
+   replica->phy("p0")->xcvrSlotIs(target);
+   settle(*writer, *reader);
+   auto const atWriter = Vyr::dynamicCast<PhyBcm>(dir->phy("p0")->xcvrSlot());
+   ASSERT_TRUE(atWriter);
+   ASSERT_EQ(atWriter->xcvrSlot(), dir->phy("p1"));
+   std::string const before = describe(dir);
+
+   writer = reader = nullptr;
+   EXPECT_EQ(describe(dir), before) << "the writer's root, as the link left it";
+   connect();
+   EXPECT_EQ(describe(replica), describe(dir));
+   EXPECT_EQ(describe(replica), before);
+   EXPECT_THAT(errors, IsEmpty());
+}
+
 }  // namespace

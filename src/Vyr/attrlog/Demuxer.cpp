@@ -32,8 +32,10 @@ Demuxer::Demuxer(Ptr<Out> out, IdRange range, Vyr_BitSet adapterFlags, ErrorHand
 }
 
 // Every adapter falls silent before the first is released, since that may free entities. What
-// they held for the peer is let go of, and what of it lies outside every root is out of reach:
-// what lies below a root may still be expected by a new connection. Silent adapters have left
+// they held for the peer is let go of, and what of it the peer has deleted is out of reach, once it
+// lies outside every root. What lies below a root may still be expected by a new connection, and
+// what never had a place, such as a reference's target outside every root, is this end's own now:
+// a new connection sends it as a new object, and its references with it. Silent adapters have left
 // their entities' lists, so the roots are looked for first.
 Demuxer::~Demuxer() {
    letGoOfReleased();  // what was let go of earlier, while the roots were all still known
@@ -49,7 +51,9 @@ Demuxer::~Demuxer() {
       });
    }
    for (Ptr<Entity> const& each : held) {
-      if (each->vyrIsOutOfReach()) ignoringExceptions([&] { released_.push_back(each); });
+      if (each->vyrIsDeleted() && each->vyrIsOutOfReach()) {
+         ignoringExceptions([&] { released_.push_back(each); });
+      }
    }
    reactors_.forEach([](StreamAdapter& adapter) { adapter.hasNotificationActiveIs(false); });
    letGoOfReleased();

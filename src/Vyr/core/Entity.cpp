@@ -91,6 +91,13 @@ void Entity::parentIs(Ptr<Entity> const& parent) {
    handleParent(parent);
 }
 
+bool Entity::vyrIsDeleted() const {
+   for (Entity const* each = this; each; each = each->vyrRawParent()) {
+      if (!each->vyrRawParent() && each->parentAttrId_ != ReservedAttr::none) return true;
+   }
+   return false;
+}
+
 // The stale mark is the parent's business. An entity that has left it may still be referenced, and
 // must not be silenced by a resynchronisation that will never name it again.
 void Entity::handleParent(Ptr<Entity> const& /*parent*/) {

@@ -109,6 +109,8 @@ class VYR_API Entity : public PtrInterface {
    // For a destructor that calls out: when a constructor fails, no disposal has said so.
    void vyrDyingIs(bool dying) const { dying_ = dying; }
 
+   // Whether it, or an entity above it, has been taken out of the place where its parent held it.
+   bool vyrIsDeleted() const;
    // Whether a connection has ever held it for a peer, whose entity it then stands for.
    bool vyrIsReplica() const { return replica_; }
    void vyrIsReplicaIs(bool replica) { replica_ = replica; }

@@ -1,9 +1,7 @@
 // An application's observer of a directory that breaks the cycles of references through what its
-// end made itself: as each PHY of its own leaves the directory, it clears the PHY's references.
-//
-// Where two ends have made a PHY alike, they settle on one entity, which each holds as its own:
-// the writer's breaking of a cycle through it reaches only the end between them, which holds it
-// for the other. So the other has to break it too.
+// end has made: as each PHY of its own leaves the directory, it clears the PHY's references, before
+// the end can let go of it. Where two ends have made a PHY alike, they settle on one entity, which
+// each holds as its own, so each breaks the cycles through it.
 #pragma once
 
 #include "Actor.h"

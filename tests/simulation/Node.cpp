@@ -36,16 +36,15 @@ void collect(Vyr::Ptr<Vyr::Entity> const& entity, bool followReferences, Entitie
 
 // A cycle of references is freed only once an end that made one of its references breaks it. So
 // references lead to later names, except those that a node that breaks its cycles writes to what
-// it has made itself. The replicated directory is "main", its PHYs start with p, those of a side
-// directory with z, and those of the reader's status with a.
+// it has made itself in its root: a target outside every root is each end's own once the link that
+// carried it is dropped, so a cycle through one would be each end's to break. The replicated
+// directory is "main", its PHYs start with p, those of a side directory with z, and those of the
+// reader's status with a.
 bool mayRefer(Vyr::Entity& owner, Vyr::Entity& target, bool refersBack) {
+   refersBack = refersBack && !owner.vyrIsReplica();
    bool const hasReferences = dynamic_cast<PhyBcm*>(&target) || target.name() == "main" ||
                               target.name() == sideName || target.name() == statusName;
-   return !hasReferences || owner.name() < target.name() || (refersBack && !owner.vyrIsReplica());
-}
-
-bool refersForward(Vyr::Entity& owner, Vyr::Entity const* target) {
-   return !target || owner.name() < target->name();
+   return !hasReferences || owner.name() < target.name() || refersBack;
 }
 
 std::string keyText(Vyr::Name const& key) { return std::string(key.view()); }
@@ -87,7 +86,7 @@ void Node::watch(bool writes) {
       bool const broken = std::any_of(breakers_.begin(), breakers_.end(), [&](auto const& each) {
          return each->entity() == directory.get();
       });
-      if (refersBack || !directory || broken) continue;
+      if (!directory || broken) continue;
       support::withAttributes(*directory, [&]<class T>(T& typed, auto) {
          if constexpr (requires { typed.phyDelAll(); }) {
             breakers_.emplace_back(new BreakerOf<T>(Vyr::Ptr<T>(&typed)));
@@ -149,7 +148,8 @@ Vyr::Ptr<Target> Node::randomTarget(Vyr::Entity& owner) {
          auto const typed = Vyr::dynamicCast<Target>(each);
          bool const simple = each->name().view().starts_with("target");
          bool const inStatus = status && isUnder(status, *each);
-         if (typed && !inStatus && (tangled_ || simple) && mayRefer(owner, *each, refersBack))
+         if (typed && !inStatus && (tangled_ || simple) &&
+             mayRefer(owner, *each, refersBack && isUnder(root, owner)))
             candidates.push_back(typed);
       }
       if (fromStatus && random_.oneIn(2)) {
@@ -185,11 +185,7 @@ template <class A>
 void Node::change(typename A::Owner& owner) {
    using Type = typename A::Type;
    if constexpr (kit::ReferenceAttribute<A>) {
-      auto const target = randomTarget<Type>(owner);
-      if (refersBack && !refersForward(owner, target.get())) {
-         referringBack_.emplace_back() = &owner;
-      }
-      A::is(owner, target);
+      A::is(owner, randomTarget<Type>(owner));
    } else if constexpr (kit::InstantiatingAttribute<A>) {
       auto const arguments = kit::Constructor<Type>::make(
             [&]<class Argument>() { return randomArgument<Argument>(owner); });
@@ -285,32 +281,6 @@ void Node::change() {
    } catch (ObserversOwn const&) {
    } catch (Vyr::NameInUseException const&) {
    }
-   breakCycles();
-}
-
-// Whatever deleted it: this node, an observer, or a peer.
-void Node::breakCycles() {
-   auto const inUse = [&](Vyr::Entity const& entity) {
-      return isUnder(root, entity) || std::any_of(held.begin(), held.end(), [&](auto const& each) {
-                return isUnder(each, entity);
-             });
-   };
-   std::erase_if(referringBack_, [&](Vyr::WeakPtr<Vyr::Entity> const& weak) {
-      Vyr::Ptr<Vyr::Entity> const entity = weak.get();
-      if (!entity) return true;
-      if (inUse(*entity)) return false;
-      support::withAttributes(*entity, [](auto& typed, auto attributes) {
-         attributes.forEach([&]<class A>() {
-            if constexpr (kit::ReferenceAttribute<A>) {
-               try {
-                  A::is(typed, nullptr);
-               } catch (ObserversOwn const&) {
-               }
-            }
-         });
-      });
-      return true;
-   });
 }
 
 void Node::changeSomething() {

@@ -51,10 +51,6 @@ class Node {
    // exception is the application's to catch.
    void change();
 
-   // With `refersBack`, it may also make cycles of references, from what it has made to earlier
-   // names. It breaks them as what it made leaves its tree and what it holds.
-   void breakCycles();
-
    // Whether the entity's observer rethrows, and so keeps the notifiees after it from hearing.
    bool silencesOthers(Vyr::Entity const& entity) const;
 
@@ -81,6 +77,7 @@ class Node {
    Vyr::Ptr<Vyr::Entity> status;
    // What the application holds besides the roots: deleted entities and reference targets.
    Entities held;
+   // It may also make cycles of references, from what it has made in its root to earlier names.
    bool refersBack = false;
 
    // All that the node's roots and what it holds own or refer to.
@@ -108,8 +105,7 @@ class Node {
    Temper const& temper_;
    std::list<Vyr::Ptr<Actor>> actors_;
    std::list<Vyr::Ptr<Keeper>> keepers_;
-   std::list<Vyr::Ptr<Keeper>> breakers_;  // of a node that does not refer back
-   std::list<Vyr::WeakPtr<Vyr::Entity>> referringBack_;
+   std::list<Vyr::Ptr<Keeper>> breakers_;
    unsigned budget_ = 0;
 };
 

@@ -237,7 +237,6 @@ class Simulation {
    }
 
    void checkConverged() {
-      writer_.breakCycles();
       settle();
       if (tangled_ && replicasHaveWritten_) reconnectWhereRemovedTargetsDiffer();
       std::string const expected = describe(writer_.root);

@@ -78,9 +78,7 @@ bool Node::silencesOthers(Vyr::Entity const& entity) const {
    });
 }
 
-void Node::watch(bool writes) {
-   writesNow_ = writes && mayWrite_;
-   budget_ = temper_.budget;
+void Node::breakCycles() {
    std::erase_if(breakers_, [](auto const& breaker) { return !breaker->entity(); });
    for (auto const& directory : {root, status}) {
       bool const broken = std::any_of(breakers_.begin(), breakers_.end(), [&](auto const& each) {
@@ -93,6 +91,12 @@ void Node::watch(bool writes) {
          }
       });
    }
+}
+
+void Node::watch(bool writes) {
+   writesNow_ = writes && mayWrite_;
+   budget_ = temper_.budget;
+   breakCycles();
    std::erase_if(actors_, [](auto const& actor) { return !actor->entity(); });
    Entities watched;
    for (auto const& actor : actors_)

@@ -54,6 +54,9 @@ class Node {
    // Whether the entity's observer rethrows, and so keeps the notifiees after it from hearing.
    bool silencesOthers(Vyr::Entity const& entity) const;
 
+   // Gives each of the node's directories a breaker (Breaker.h), unless it has one.
+   void breakCycles();
+
    // Gives every entity of the node an observer, unless it has one, and a new budget to them all.
    // Only those of a node that writes in the round may write too: crossing writes are not ordered.
    void watch(bool writes);

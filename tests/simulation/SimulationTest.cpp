@@ -32,6 +32,7 @@ class Simulation {
       writer_.refersBack = true;
       writer_.root = newDirectory(random_.below(3), "main");
       if (toReader_.withStatus) reader_.status = newDirectory(random_.below(3), "status");
+      for (Node* node : {&writer_, &reader_}) node->breakCycles();
       for (unsigned count = random_.below(40); count > 0; --count) writer_.change();
       temper_.moveBytes = [this] {
          Connection& connection = *random_.pick(connections_);

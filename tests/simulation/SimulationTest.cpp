@@ -5,6 +5,8 @@
 //
 // A reader that may write publishes a status of its own, whose PHYs refer to those of its replica.
 // Observers everywhere hear every attribute, and now and then change things, throw, or move bytes.
+// The writer's references make cycles, which each end breaks through what it made as that leaves
+// its directory; at the end nothing may be left of what any end reached.
 //
 // OSTREL_SEEDS=first,count chooses the seeds. A failure names its seed; replay it with a count
 // of 1.

@@ -113,6 +113,8 @@ void Entity::vyrLetGoIfOutOfReach() {
    fwkType()->referencesDel(*this);
 }
 
+// A type that the framework declares itself has no references, and owns nothing that a record
+// made: the kit's descriptors override this for the model's types.
 void VyrType::referencesDel(Entity& /*entity*/) const {}
 
 void VyrType::childAttrLogIs(Ptr<VyrAttr const> const& attr, Ptr<PtrInterface> const& child,
